@@ -1,0 +1,235 @@
+#include "helpers.h"
+
+#include "database_error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+// Reloads the dataset with its statement and returns to the key.
+void Recover(Dataset& dataset, const QString& sql, const QString& keyField, const QVariant& key) {
+    try {
+        dataset.cancel();
+        dataset.close();
+        dataset.setSql(sql);
+        dataset.open();
+        if (key.isValid() && !key.isNull()) dataset.locate(keyField, key);
+    } catch (const DatabaseError&) {
+        // Nothing more can be done here; the dataset shows what the database holds.
+    }
+}
+
+bool KeyIsPositive(const QVariant& key) { return key.isValid() && !key.isNull() && key.toLongLong() > 0; }
+
+}  // namespace
+
+bool SaveAndRelocate(Dataset& dataset, const QString& keyField, QString* error) {
+    const bool wasNew = dataset.isNull(keyField);
+    QVariant key = wasNew ? QVariant() : dataset.field(keyField);
+    const QString sql = dataset.sql();
+    const int disabledBefore = dataset.controlsDisabled();
+    try {
+        if (dataset.state() == Dataset::State::Browse) dataset.edit();
+        dataset.post();
+        if (wasNew) {
+            const QVariant newKey = dataset.field(keyField);
+            if (KeyIsPositive(newKey)) {
+                key = newKey;
+            } else {
+                // The engine did not give the key back: ask for the last one assigned.
+                dataset.close();
+                dataset.disableControls();
+                dataset.setSql(QStringLiteral("SELECT @@IDENTITY as ID;"));
+                dataset.open();
+                key = dataset.field(QStringLiteral("ID"));
+                dataset.close();
+                dataset.setSql(sql);
+                dataset.open();
+                dataset.enableControls();
+            }
+        }
+        dataset.requery();
+        if (dataset.isOpen() && !dataset.isEmpty() && !(dataset.field(keyField) == key)) dataset.locate(keyField, key);
+        return true;
+    } catch (const DatabaseError& e) {
+        while (dataset.controlsDisabled() > disabledBefore) dataset.enableControls();
+        Recover(dataset, sql, keyField, key);
+        if (error) *error = e.message();
+        return false;
+    }
+}
+
+bool PostAndRelocate(Dataset& dataset, const QString& keyField, QString* error) {
+    const QVariant key = dataset.isOpen() && dataset.hasField(keyField) ? dataset.field(keyField) : QVariant();
+    try {
+        dataset.post();
+        return true;
+    } catch (const DatabaseError& e) {
+        Recover(dataset, dataset.sql(), keyField, key);
+        if (error) *error = e.message();
+        return false;
+    }
+}
+
+void RequeryAndRelocate(Dataset& dataset, const QString& keyField) {
+    const QVariant key = dataset.field(keyField);
+    if (!KeyIsPositive(key)) return;
+    dataset.requery();
+    if (!(dataset.field(keyField) == key)) dataset.locate(keyField, key);
+}
+
+void DeleteAndStepBack(Dataset& dataset, const QString& keyField) {
+    if (dataset.isEmpty()) return;
+    const QVariant deletedKey = dataset.field(keyField);
+    dataset.prior();
+    const QVariant previousKey = dataset.field(keyField);
+    if (!(previousKey == deletedKey)) dataset.next();
+    dataset.deleteRow();
+    if (!dataset.isEmpty() && !(dataset.field(keyField) == previousKey)) dataset.locate(keyField, previousKey);
+}
+
+void ApplyTableDefaults(const QString& table, Dataset& target, Dataset& personalizzazioni) {
+    personalizzazioni.setFilter(QStringLiteral("NomeTabella = '") + QuoteSql(table) + u'\'');
+    if (target.state() == Dataset::State::Browse) target.edit();
+    for (personalizzazioni.first(); !personalizzazioni.eof(); personalizzazioni.next()) {
+        const QString column = personalizzazioni.field(QStringLiteral("NomeCampo")).toString();
+        const QString kind = personalizzazioni.field(QStringLiteral("Tipo")).toString();
+        const QString value = personalizzazioni.field(QStringLiteral("Valore")).toString();
+        // A default naming a column that no longer exists, or a value that
+        // cannot be read, must not stop the insertion.
+        if (!target.hasField(column)) continue;
+        bool ok = true;
+        QVariant v;
+        if (kind == QLatin1String("t")) v = value;
+        else if (kind == QLatin1String("n")) v = value.trimmed().toLongLong(&ok);
+        else if (kind == QLatin1String("f")) {
+            QString number = value.trimmed();
+            v = number.toDouble(&ok);
+            if (!ok) v = number.replace(u',', u'.').toDouble(&ok);
+        } else continue;
+        if (!ok) continue;
+        try {
+            target.setField(column, v);
+        } catch (const DatabaseError&) {
+        }
+    }
+    personalizzazioni.setFilter(QString());
+}
+
+int ExecuteSql(Connection& connection, const QString& statement) { return connection.execute(statement); }
+
+QString QuoteSql(const QString& text) {
+    QString s = text;
+    return s.replace(u'\'', QLatin1String("''"));
+}
+
+QString QuoteLike(const QString& text) { return QuoteSql(text).replace(u'*', u'%'); }
+
+QString JetDate(const QString& italianDate) {
+    const QDateTime dt = ParseItalianDate(italianDate);
+    return dt.isValid() ? JetDate(dt.date()) : QString();
+}
+
+QString JetDate(const QDate& date) {
+    return QString::number(date.month()) + u'/' + QString::number(date.day()) + u'/' + QString::number(date.year());
+}
+
+int CountFields(const QString& text, QChar separator) {
+    if (text.isEmpty()) return 0;
+    return int(text.count(separator)) + (text.endsWith(separator) ? 0 : 1);
+}
+
+QString FieldAt(const QString& text, QChar separator, int number) {
+    if (text.isEmpty() || number < 1) return {};
+    int start = 0;
+    for (int n = 1; n < number; ++n) {
+        const int at = text.indexOf(separator, start);
+        if (at < 0) return {};
+        start = at + 1;
+    }
+    if (start > text.size()) return {};
+    const int end = text.indexOf(separator, start);
+    if (end < 0) return start < text.size() ? text.mid(start) : QString();
+    return text.mid(start, end - start);
+}
+
+bool IsValidVatNumber(const QString& text) {
+    if (text.size() != 11) return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return false;
+    int sum = 0;
+    for (int i = 0; i < 10; ++i) {
+        int d = text[i].unicode() - u'0';
+        if (i % 2 == 1) {
+            d *= 2;
+            if (d > 9) d -= 9;
+        }
+        sum += d;
+    }
+    return text[10].unicode() - u'0' == (10 - sum % 10) % 10;
+}
+
+QString FileExtension(const QString& fileName) {
+    const int dot = fileName.lastIndexOf(u'.');
+    return dot < 0 ? QString() : fileName.mid(dot + 1);
+}
+
+qint64 FileSizeKb(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) throw FileError(QStringLiteral("Il file %1 non esiste").arg(path));
+    return info.size() / 1024;
+}
+
+QString ReadTextFile(const QString& path, bool removeLineBreaks) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) text = QString::fromLatin1(bytes);  // files written by older 8-bit tools
+    if (removeLineBreaks) text.remove(u'\r').remove(u'\n');
+    return text;
+}
+
+bool WriteTextFile(const QString& path, const QString& text, bool removeLineBreaks) {
+    QString out = text;
+    if (removeLineBreaks) out.remove(u'\r').remove(u'\n');
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(out.toUtf8());
+    return file.commit();
+}
+
+QString WithTrailingSeparator(const QString& folder) {
+    if (folder.isEmpty() || folder.endsWith(u'\\') || folder.endsWith(u'/')) return folder;
+    for (QChar c : folder)
+        if (c == u'\\' || c == u'/') return folder + c;
+    return folder;
+}
+
+QString CutBetween(const QString& startMarker, const QString& endMarker, QString& source, int limit) {
+    const int start = source.indexOf(startMarker, 0, Qt::CaseInsensitive);
+    if (start < 0) return {};
+    if (limit > 0 && start + 1 > limit) return {};
+    const int from = start + startMarker.size();
+    const int end = source.indexOf(endMarker, from, Qt::CaseInsensitive);
+    if (end < 0) return {};
+    const QString between = source.mid(from, end - from);
+    source = source.mid(end + endMarker.size());
+    return between;
+}
+
+QString SemicolonsToCommas(const QString& text) {
+    QString s = text;
+    return s.replace(u';', u',');
+}
+
+QString StripSeparators(const QString& text) {
+    QString s = text;
+    return s.remove(u';').remove(u',');
+}
+
+QString ConvertiMemo(const QString& text) { return text.left(400); }

@@ -1,0 +1,397 @@
+#include "jet_sql.h"
+
+#include "database_error.h"
+#include "values.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct Token {
+    enum Kind { Space, Word, Bracket, String, DQString, Date, Number, Op, Comment };
+    Kind kind;
+    QString text;
+
+    bool isWord(const char* w) const { return kind == Word && text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; }
+    bool isOp(const char* o) const { return kind == Op && text == QLatin1String(o); }
+    bool significant() const { return kind != Space && kind != Comment; }
+};
+
+using Tokens = std::vector<Token>;
+
+bool IsWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'@'; }
+bool IsWordPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'$'; }
+
+Tokens Tokenize(const QString& sql) {
+    Tokens out;
+    const int n = sql.size();
+    int i = 0;
+    auto fail = [&](const QString& what) { throw DatabaseError(what, sql); };
+    while (i < n) {
+        const QChar c = sql[i];
+        int start = i;
+        if (c.isSpace()) {
+            while (i < n && sql[i].isSpace()) ++i;
+            out.push_back({Token::Space, sql.mid(start, i - start)});
+        } else if (c == u'\'' || c == u'"') {
+            // Quoted literal; the quote character doubled stands for itself.
+            QString value;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (sql[i] == c) {
+                    if (i + 1 < n && sql[i + 1] == c) {
+                        value.append(c);
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                value.append(sql[i++]);
+            }
+            if (!closed) fail(QStringLiteral("Stringa non terminata nell'istruzione SQL"));
+            out.push_back({c == u'\'' ? Token::String : Token::DQString, value});
+        } else if (c == u'[') {
+            int end = sql.indexOf(u']', i + 1);
+            if (end < 0) fail(QStringLiteral("Parentesi quadra non chiusa nell'istruzione SQL"));
+            out.push_back({Token::Bracket, sql.mid(i + 1, end - i - 1)});
+            i = end + 1;
+        } else if (c == u'#') {
+            int end = sql.indexOf(u'#', i + 1);
+            if (end < 0) fail(QStringLiteral("Data non terminata (#) nell'istruzione SQL"));
+            out.push_back({Token::Date, sql.mid(i + 1, end - i - 1)});
+            i = end + 1;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n') ++i;
+            out.push_back({Token::Comment, sql.mid(start, i - start)});
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            int end = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0) fail(QStringLiteral("Commento non chiuso nell'istruzione SQL"));
+            i = end + 2;
+            out.push_back({Token::Comment, sql.mid(start, i - start)});
+        } else if (c.isDigit() || (c == u'.' && i + 1 < n && sql[i + 1].isDigit())) {
+            while (i < n && (sql[i].isDigit() || sql[i] == u'.')) ++i;
+            if (i < n && (sql[i] == u'e' || sql[i] == u'E') && i + 1 < n &&
+                (sql[i + 1].isDigit() || ((sql[i + 1] == u'+' || sql[i + 1] == u'-') && i + 2 < n && sql[i + 2].isDigit()))) {
+                i += 2;
+                while (i < n && sql[i].isDigit()) ++i;
+            }
+            out.push_back({Token::Number, sql.mid(start, i - start)});
+        } else if (IsWordStart(c)) {
+            while (i < n && IsWordPart(sql[i])) ++i;
+            out.push_back({Token::Word, sql.mid(start, i - start)});
+        } else {
+            static const char* twoChar[] = {"<>", "<=", ">=", "!=", "||", "=="};
+            QString op(c);
+            if (i + 1 < n) {
+                QString two = sql.mid(i, 2);
+                for (const char* t : twoChar)
+                    if (two == QLatin1String(t)) op = two;
+            }
+            i += op.size();
+            out.push_back({Token::Op, op});
+        }
+    }
+    return out;
+}
+
+QString QuoteString(const QString& value) {
+    QString s = value;
+    s.replace(u'\'', QLatin1String("''"));
+    return u'\'' + s + u'\'';
+}
+
+QString Render(const Tokens& tokens) {
+    QString out;
+    for (const Token& t : tokens) {
+        switch (t.kind) {
+        case Token::String:
+        case Token::DQString: out += QuoteString(t.text); break;
+        case Token::Bracket: out += u'[' + t.text + u']'; break;
+        case Token::Date: out += u'#' + t.text + u'#'; break;
+        default: out += t.text; break;
+        }
+    }
+    return out;
+}
+
+// Significant tokens joined by single blanks, except around the dot of a
+// qualified name.
+QString RenderCompact(const Tokens& tokens) {
+    QString out;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (i > 0 && !tokens[i].isOp(".") && !tokens[i - 1].isOp(".") && !tokens[i - 1].isOp("(") && !tokens[i].isOp(")"))
+            out += u' ';
+        out += Render({tokens[i]});
+    }
+    return out;
+}
+
+// Index of the next significant token at or after i, or tokens.size().
+size_t NextSig(const Tokens& t, size_t i) {
+    while (i < t.size() && !t[i].significant()) ++i;
+    return i;
+}
+
+void RewriteTop(Tokens& t, const QString& sql) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].isWord("select")) continue;
+        size_t j = NextSig(t, i + 1);
+        if (j < t.size() && (t[j].isWord("distinct") || t[j].isWord("all") || t[j].isWord("distinctrow")))
+            j = NextSig(t, j + 1);
+        if (j >= t.size() || !t[j].isWord("top")) continue;
+        size_t k = NextSig(t, j + 1);
+        if (k >= t.size() || t[k].kind != Token::Number)
+            throw DatabaseError(QStringLiteral("TOP senza numero nell'istruzione SQL"), sql);
+        size_t after = NextSig(t, k + 1);
+        if (after < t.size() && t[after].isWord("percent"))
+            throw DatabaseError(QStringLiteral("TOP ... PERCENT non è supportato"), sql);
+        const QString count = t[k].text;
+        size_t eraseEnd = k + 1;
+        if (eraseEnd < t.size() && t[eraseEnd].kind == Token::Space) ++eraseEnd;
+        t.erase(t.begin() + j, t.begin() + eraseEnd);
+        // The select ends at the parenthesis that encloses it, or at the end.
+        int depth = 0;
+        size_t end = i + 1;
+        for (; end < t.size(); ++end) {
+            if (t[end].isOp("(")) ++depth;
+            else if (t[end].isOp(")")) {
+                if (--depth < 0) break;
+            } else if (depth == 0 && t[end].isOp(";")) break;
+        }
+        // Keep trailing blanks after the limit.
+        size_t insertAt = end;
+        while (insertAt > i + 1 && !t[insertAt - 1].significant()) --insertAt;
+        t.insert(t.begin() + insertAt, {Token{Token::Space, QStringLiteral(" ")}, Token{Token::Word, QStringLiteral("LIMIT")},
+                                        Token{Token::Space, QStringLiteral(" ")}, Token{Token::Number, count}});
+    }
+}
+
+void RewriteSimple(Tokens& t, const QString& sql) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        Token& tok = t[i];
+        if (tok.kind == Token::Date) {
+            QDateTime dt = ParseJetDateLiteral(tok.text);
+            if (!dt.isValid()) throw DatabaseError(QStringLiteral("Data non valida #%1#").arg(tok.text), sql);
+            tok = {Token::String, CanonicalDateText(dt)};
+        } else if (tok.kind == Token::DQString) {
+            tok.kind = Token::String;
+        } else if (tok.kind == Token::Word) {
+            // A qualified name part (T.true) is an identifier, not a literal.
+            bool qualified = i > 0 && t[i - 1].isOp(".");
+            if (!qualified && tok.isWord("true")) tok = {Token::Number, QStringLiteral("1")};
+            else if (!qualified && tok.isWord("false")) tok = {Token::Number, QStringLiteral("0")};
+            else if (tok.isWord("@@identity")) tok = {Token::Word, QStringLiteral("last_insert_rowid()")};
+            else if (tok.isWord("delete")) {
+                // delete * from / delete T.* from
+                size_t j = NextSig(t, i + 1);
+                if (j < t.size() && t[j].isOp("*")) {
+                    t.erase(t.begin() + j, t.begin() + std::min(t.size(), j + (j + 1 < t.size() && t[j + 1].kind == Token::Space ? 2 : 1)));
+                } else if (j < t.size() && (t[j].kind == Token::Word || t[j].kind == Token::Bracket)) {
+                    size_t dot = NextSig(t, j + 1);
+                    size_t star = dot < t.size() ? NextSig(t, dot + 1) : t.size();
+                    if (dot < t.size() && t[dot].isOp(".") && star < t.size() && t[star].isOp("*")) {
+                        size_t from = NextSig(t, star + 1);
+                        if (from < t.size() && t[from].isWord("from")) t.erase(t.begin() + j, t.begin() + from);
+                    }
+                }
+            }
+        } else if (tok.isOp("&")) {
+            tok.text = QStringLiteral("||");
+        } else if (tok.isOp("==")) {
+            tok.text = QStringLiteral("=");
+        }
+    }
+}
+
+bool SameName(const Token& tok, const QString& name) {
+    return (tok.kind == Token::Word || tok.kind == Token::Bracket) && tok.text.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// UPDATE A INNER JOIN B ON c SET A.x = B.y WHERE w
+//   -> UPDATE A SET x = B.y FROM B WHERE (c) AND (w)
+void RewriteUpdateJoin(Tokens& t, const QString& sql) {
+    size_t u = NextSig(t, 0);
+    if (u >= t.size() || !t[u].isWord("update")) return;
+    size_t setPos = t.size();
+    bool hasJoin = false;
+    int depth = 0;
+    for (size_t i = u + 1; i < t.size(); ++i) {
+        if (t[i].isOp("(")) ++depth;
+        else if (t[i].isOp(")")) --depth;
+        else if (t[i].isWord("join")) hasJoin = true;
+        else if (depth == 0 && t[i].isWord("set")) {
+            setPos = i;
+            break;
+        }
+    }
+    if (!hasJoin) return;
+    if (setPos == t.size()) throw DatabaseError(QStringLiteral("UPDATE senza SET"), sql);
+
+    auto fail = [&](const char* why) { throw DatabaseError(QString::fromUtf8(why), sql); };
+
+    // Significant tokens of the join chain.
+    Tokens chain;
+    for (size_t i = u + 1; i < setPos; ++i)
+        if (t[i].significant()) chain.push_back(t[i]);
+
+    struct TableRef {
+        QString name, alias;
+    };
+    std::vector<TableRef> tables;
+    std::vector<Tokens> conditions;
+    size_t p = 0;
+    auto readTable = [&]() {
+        while (p < chain.size() && chain[p].isOp("(")) ++p;
+        if (p >= chain.size() || (chain[p].kind != Token::Word && chain[p].kind != Token::Bracket))
+            fail("UPDATE con JOIN: nome di tabella atteso");
+        TableRef ref{chain[p].text, {}};
+        ++p;
+        if (p < chain.size() && chain[p].isWord("as")) ++p;
+        if (p < chain.size() && (chain[p].kind == Token::Word || chain[p].kind == Token::Bracket) &&
+            !chain[p].isWord("inner") && !chain[p].isWord("left") && !chain[p].isWord("right") &&
+            !chain[p].isWord("join") && !chain[p].isWord("on")) {
+            ref.alias = chain[p].text;
+            ++p;
+        }
+        while (p < chain.size() && chain[p].isOp(")")) ++p;
+        tables.push_back(ref);
+    };
+    readTable();
+    while (p < chain.size()) {
+        if (chain[p].isWord("left") || chain[p].isWord("right") || chain[p].isWord("outer"))
+            fail("UPDATE con LEFT/RIGHT JOIN non è supportato");
+        if (chain[p].isWord("inner")) ++p;
+        if (p >= chain.size() || !chain[p].isWord("join")) fail("UPDATE con JOIN: JOIN atteso");
+        ++p;
+        readTable();
+        if (p >= chain.size() || !chain[p].isWord("on")) fail("UPDATE con JOIN: ON atteso");
+        ++p;
+        Tokens cond;
+        int d = 0;
+        while (p < chain.size()) {
+            if (d <= 0 && (chain[p].isWord("inner") || chain[p].isWord("left") || chain[p].isWord("right") ||
+                           chain[p].isWord("join")))
+                break;
+            if (chain[p].isOp("(")) ++d;
+            if (chain[p].isOp(")")) --d;
+            cond.push_back(chain[p]);
+            ++p;
+        }
+        // Drop closing parentheses that belong to the join nesting, not to the condition.
+        int balance = 0;
+        for (const Token& c : cond) balance += c.isOp("(") ? 1 : c.isOp(")") ? -1 : 0;
+        while (balance < 0 && !cond.empty() && cond.back().isOp(")")) {
+            cond.pop_back();
+            ++balance;
+        }
+        if (cond.empty()) fail("UPDATE con JOIN: condizione ON vuota");
+        conditions.push_back(cond);
+    }
+
+    const TableRef target = tables.front();
+    auto isTarget = [&](const Token& tok) {
+        return SameName(tok, target.name) || (!target.alias.isEmpty() && SameName(tok, target.alias));
+    };
+
+    // SET list up to WHERE at depth 0.
+    size_t wherePos = t.size();
+    depth = 0;
+    for (size_t i = setPos + 1; i < t.size(); ++i) {
+        if (t[i].isOp("(")) ++depth;
+        else if (t[i].isOp(")")) --depth;
+        else if (depth == 0 && t[i].isWord("where")) {
+            wherePos = i;
+            break;
+        }
+    }
+    Tokens assignments(t.begin() + setPos + 1, t.begin() + wherePos);
+    // Unqualify the assigned columns: at the start and after each top-level comma.
+    Tokens setList;
+    bool atTarget = true;
+    depth = 0;
+    for (size_t i = 0; i < assignments.size(); ++i) {
+        const Token& tok = assignments[i];
+        if (atTarget && tok.significant()) {
+            size_t dot = NextSig(assignments, i + 1);
+            size_t col = dot < assignments.size() ? NextSig(assignments, dot + 1) : assignments.size();
+            if (dot < assignments.size() && assignments[dot].isOp(".") && col < assignments.size()) {
+                if (!isTarget(tok)) fail("UPDATE con JOIN: si può assegnare solo la tabella aggiornata");
+                setList.push_back(assignments[col]);
+                i = col;
+            } else {
+                setList.push_back(tok);
+            }
+            atTarget = false;
+            continue;
+        }
+        if (tok.isOp("(")) ++depth;
+        if (tok.isOp(")")) --depth;
+        if (depth == 0 && tok.isOp(",")) atTarget = true;
+        setList.push_back(tok);
+    }
+    Tokens whereTail(wherePos < t.size() ? t.begin() + wherePos + 1 : t.end(), t.end());
+    // A trailing ";" stays at the very end.
+    bool semicolon = false;
+    while (!whereTail.empty() && (!whereTail.back().significant() || whereTail.back().isOp(";"))) {
+        if (whereTail.back().isOp(";")) semicolon = true;
+        whereTail.pop_back();
+    }
+    while (!setList.empty() && (!setList.back().significant() || setList.back().isOp(";"))) {
+        if (setList.back().isOp(";")) semicolon = true;
+        setList.pop_back();
+    }
+
+    auto tableText = [](const TableRef& r) {
+        return u'[' + r.name + u']' + (r.alias.isEmpty() ? QString() : QStringLiteral(" AS [") + r.alias + u']');
+    };
+    QString out = QStringLiteral("UPDATE ") + tableText(target) + QStringLiteral(" SET ") + Render(setList).trimmed() +
+                  QStringLiteral(" FROM ");
+    for (size_t i = 1; i < tables.size(); ++i) {
+        if (i > 1) out += QStringLiteral(", ");
+        out += tableText(tables[i]);
+    }
+    out += QStringLiteral(" WHERE ");
+    for (size_t i = 0; i < conditions.size(); ++i) {
+        if (i > 0) out += QStringLiteral(" AND ");
+        out += u'(' + RenderCompact(conditions[i]) + u')';
+    }
+    if (!whereTail.empty()) out += QStringLiteral(" AND (") + Render(whereTail).trimmed() + u')';
+    if (semicolon) out += u';';
+    t = Tokenize(out);
+}
+
+}  // namespace
+
+namespace JetSql {
+
+QString translate(const QString& jetStatement, Dialect) {
+    Tokens tokens = Tokenize(jetStatement);
+    RewriteSimple(tokens, jetStatement);
+    RewriteUpdateJoin(tokens, jetStatement);
+    RewriteTop(tokens, jetStatement);
+    return Render(tokens);
+}
+
+QStringList splitStatements(const QString& script) {
+    QStringList out;
+    Tokens tokens = Tokenize(script);
+    Tokens current;
+    auto flush = [&]() {
+        bool any = false;
+        for (const Token& tok : current) any = any || tok.significant();
+        if (any) out << Render(current).trimmed();
+        current.clear();
+    };
+    for (const Token& tok : tokens) {
+        if (tok.isOp(";")) flush();
+        else current.push_back(tok);
+    }
+    flush();
+    return out;
+}
+
+}  // namespace JetSql

@@ -1,0 +1,134 @@
+// quorvix-db: the archive for administrators and scripts.
+//   quorvix-db create PATH
+//   quorvix-db sql PATH STATEMENT [STATEMENT ...]
+//   quorvix-db check PATH
+//   quorvix-db backup PATH DEST
+#include "archive.h"
+#include "connection.h"
+#include "database_error.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+#include <sqlite3.h>
+
+namespace {
+
+QTextStream& out() {
+    static QTextStream s(stdout);
+    return s;
+}
+
+int Fail(const QString& message) {
+    QTextStream err(stderr);
+    err << "quorvix-db: " << message.simplified() << Qt::endl;
+    return 1;
+}
+
+int Usage() {
+    return Fail(QStringLiteral("uso: quorvix-db create PERCORSO | sql PERCORSO ISTRUZIONE... | check PERCORSO | backup PERCORSO DESTINAZIONE"));
+}
+
+QString CellText(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return QStringLiteral("NULL");
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime: return CanonicalDateText(v.toDateTime());
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::QByteArray: return QStringLiteral("(BLOB %1 byte)").arg(v.toByteArray().size());
+    default: break;
+    }
+    // One line per row: line breaks and tabs inside a value are escaped.
+    QString s = v.toString();
+    s.replace(u'\\', QLatin1String("\\\\")).replace(u'\t', QLatin1String("\\t")).replace(u'\n', QLatin1String("\\n")).replace(u'\r', QLatin1String("\\r"));
+    return s;
+}
+
+void OpenExisting(Connection& c, const QString& path) {
+    if (!QFileInfo(path).isFile()) throw DatabaseError(QStringLiteral("il file %1 non esiste").arg(path));
+    c.open(path);
+}
+
+int RunSql(const QString& path, const QStringList& statements) {
+    Connection c;
+    OpenExisting(c, path);
+    // Each statement runs on its own: one that fails changes nothing and stops the run.
+    for (const QString& sql : statements) {
+        Statement st(c, sql);
+        const int columns = st.columnCount();
+        if (columns == 0 || sqlite3_stmt_readonly(st.handle()) == 0) {
+            c.begin();
+            try {
+                while (st.step()) {
+                }
+                const int changed = sqlite3_changes(c.handle());
+                c.commit();
+                out() << "rows: " << changed << Qt::endl;
+            } catch (...) {
+                c.rollback();
+                throw;
+            }
+            continue;
+        }
+        QVector<FieldType> types;
+        QStringList header;
+        for (int i = 0; i < columns; ++i) {
+            const ColumnInfo info = st.columnInfo(i);
+            header << info.name;
+            types << info.type;
+        }
+        out() << header.join(u'\t') << '\n';
+        while (st.step()) {
+            QStringList row;
+            for (int i = 0; i < columns; ++i) row << CellText(st.value(i, types[i]));
+            out() << row.join(u'\t') << '\n';
+        }
+        out().flush();
+    }
+    return 0;
+}
+
+int Check(const QString& path) {
+    Connection c;
+    OpenExisting(c, path);
+    const QStringList problems = Archive::check(c);
+    if (problems.isEmpty()) {
+        out() << "ok" << Qt::endl;
+        return 0;
+    }
+    for (const QString& p : problems) out() << p << '\n';
+    out().flush();
+    return 1;
+}
+
+int Backup(const QString& path, const QString& dest) {
+    Connection c;
+    OpenExisting(c, path);
+    Archive::backup(c, dest);
+    out() << "copia scritta in " << dest << Qt::endl;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 2) return Usage();
+    const QString command = args[0];
+    try {
+        if (command == QLatin1String("create") && args.size() == 2) {
+            Archive::create(args[1]);
+            out() << "archivio creato: " << args[1] << Qt::endl;
+            return 0;
+        }
+        if (command == QLatin1String("sql") && args.size() >= 3) return RunSql(args[1], args.mid(2));
+        if (command == QLatin1String("check") && args.size() == 2) return Check(args[1]);
+        if (command == QLatin1String("backup") && args.size() == 3) return Backup(args[1], args[2]);
+    } catch (const DatabaseError& e) {
+        return Fail(e.text());
+    } catch (const std::exception& e) {
+        return Fail(QString::fromUtf8(e.what()));
+    }
+    return Usage();
+}

@@ -1,0 +1,132 @@
+#include "database_error.h"
+#include "jet_sql.h"
+#include "test_archive.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TranslateCase {
+    const char* jet;
+    const char* native;
+};
+
+class JetTranslate : public ::testing::TestWithParam<TranslateCase> {};
+
+TEST_P(JetTranslate, RewritesToTheEngineDialect) {
+    EXPECT_EQ(JetSql::translate(QString::fromUtf8(GetParam().jet)).toStdString(), GetParam().native);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JetTranslate,
+    ::testing::Values(
+        TranslateCase{"select top 1 * from Scadenze order by DataScadenza,Numero",
+                      "select * from Scadenze order by DataScadenza,Numero LIMIT 1"},
+        TranslateCase{"SELECT TOP 5 distinct a FROM t;", "SELECT distinct a FROM t LIMIT 5;"},
+        TranslateCase{"select distinct top 2 a from t", "select distinct a from t LIMIT 2"},
+        TranslateCase{"select * from (select top 1 Id from t order by Id desc) x",
+                      "select * from (select Id from t order by Id desc LIMIT 1) x"},
+        TranslateCase{"delete * from TempStampa where NomeComputer ='PC1'", "delete from TempStampa where NomeComputer ='PC1'"},
+        TranslateCase{"DELETE TempStampa.* FROM TempStampa", "DELETE FROM TempStampa"},
+        TranslateCase{"select * from t where d < #01/01/2025#", "select * from t where d < '2025-01-01 00:00:00'"},
+        TranslateCase{"select * from t where d <= #3/15/2025 23.59.59#", "select * from t where d <= '2025-03-15 23:59:59'"},
+        TranslateCase{"select * from t where d >= #12/31/2024 8:05:00 PM#", "select * from t where d >= '2024-12-31 20:05:00'"},
+        TranslateCase{"UPDATE Scadenze SET Pagato = true where Pagato = false",
+                      "UPDATE Scadenze SET Pagato = 1 where Pagato = 0"},
+        TranslateCase{"select t.true from t", "select t.true from t"},
+        TranslateCase{"SELECT @@IDENTITY as ID;", "SELECT last_insert_rowid() as ID;"},
+        TranslateCase{"select 'it''s; #1/1/2000# true' from t", "select 'it''s; #1/1/2000# true' from t"},
+        TranslateCase{"select \"Rossi\" & Nome from t", "select 'Rossi' || Nome from t"},
+        TranslateCase{"UPDATE Associati INNER JOIN AssociatiCategoria ON Associati.Categoria_ID = AssociatiCategoria.ID "
+                      "SET Associati.ColoreCategoria = [AssociatiCategoria].[ColoreCategoria]",
+                      "UPDATE [Associati] SET ColoreCategoria = [AssociatiCategoria].[ColoreCategoria] FROM "
+                      "[AssociatiCategoria] WHERE (Associati.Categoria_ID = AssociatiCategoria.ID)"},
+        TranslateCase{"UPDATE Calendario INNER JOIN Personale ON calendario.Personale_Id = Personale.Id SET "
+                      "calendario.Personale = [Personale].[Personale] where Personale.Id=7",
+                      "UPDATE [Calendario] SET Personale = [Personale].[Personale] FROM [Personale] WHERE "
+                      "(calendario.Personale_Id = Personale.Id) AND (Personale.Id=7)"},
+        TranslateCase{"UPDATE (A INNER JOIN B ON A.b = B.Id) INNER JOIN C ON (B.c = C.Id) SET [A].[x] = C.y, A.z = 1",
+                      "UPDATE [A] SET [x] = C.y, z = 1 FROM [B], [C] WHERE (A.b = B.Id) AND ((B.c = C.Id))"}));
+
+TEST(JetTranslateErrors, UnreadableStatementsNameThemselves) {
+    const char* bad[] = {
+        "select * from t where a = 'open",
+        "select * from t where d = #13/45/2024#",
+        "select * from t where d = #1/1/2024",
+        "select top 10 percent * from t",
+        "select top from t",
+        "UPDATE A LEFT JOIN B ON A.b = B.Id SET A.x = B.y",
+        "UPDATE A INNER JOIN B ON A.b = B.Id SET B.x = 1",
+        "select [a from t",
+    };
+    for (const char* sql : bad) {
+        try {
+            JetSql::translate(QString::fromUtf8(sql));
+            ADD_FAILURE() << "accepted: " << sql;
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.statement().toStdString(), sql);
+        }
+    }
+}
+
+TEST(JetSplit, CutsOnSemicolonsOutsideLiterals) {
+    const QStringList parts = JetSql::splitStatements(
+        "insert into Reparti (Descrizione) values ('a;b');\nupdate Reparti set Numero = '1'\n;  ;\n-- fine; davvero\n");
+    ASSERT_EQ(parts.size(), 2);  // blank and comment-only pieces are no statements
+    EXPECT_EQ(parts[0], "insert into Reparti (Descrizione) values ('a;b')");
+    EXPECT_EQ(parts[1], "update Reparti set Numero = '1'");
+    EXPECT_TRUE(JetSql::splitStatements("  \n ").isEmpty());
+}
+
+// The translated forms must select and change the same rows as Jet would.
+TEST(JetExecution, DialectFeaturesSelectTheRightRows) {
+    TestArchive archive;
+    Connection& c = archive.connection();
+    c.execute("insert into Scadenze (Numero, DataScadenza, DataPagamento, Pagato, Importo) values "
+              "(1, #1/10/2024#, #2/1/2024 10.30.00#, false, 10), (2, #12/31/2024 23.59.59#, null, true, 20), "
+              "(3, #1/1/2025#, null, false, 30.125)");
+    EXPECT_EQ(c.execute("UPDATE Scadenze SET Pagato = true where Pagato = false and DataPagamento Is Not Null"), 1);
+    EXPECT_EQ(c.execute("UPDATE Scadenze SET Pagato = false where Pagato = true and DataPagamento Is Null"), 1);
+    EXPECT_EQ(c.query("select Numero from Scadenze where Pagato = true").value(0, "Numero").toInt(), 1);
+    EXPECT_EQ(c.query("select count(*) as n from Scadenze where DataScadenza <= #12/31/2024 23.59.59#").value(0, "n").toInt(), 2);
+    EXPECT_EQ(c.query("select count(*) as n from Scadenze where Year(DataScadenza) = 2024").value(0, "n").toInt(), 2);
+    EXPECT_EQ(c.query("select Month(DataPagamento) as m, Day(DataPagamento) as d from Scadenze where Numero = 1").value(0, "m").toInt(), 2);
+    const QueryResult top = c.query("select top 1 * from Scadenze order by DataScadenza desc, Numero");
+    ASSERT_EQ(top.rows.size(), 1);
+    EXPECT_EQ(top.value(0, "numero").toInt(), 3);  // any letter case finds the column
+    EXPECT_DOUBLE_EQ(top.value(0, "Importo").toDouble(), 30.125);
+    EXPECT_EQ(c.execute("delete * from Scadenze where Numero = 3"), 1);
+    EXPECT_EQ(c.query("SELECT max(Numero) as Num FROM Scadenze where id<> 0").value(0, "Num").toInt(), 2);
+}
+
+TEST(JetExecution, LikeIgnoresCaseOfAccentedLetters) {
+    TestArchive archive;
+    Connection& c = archive.connection();
+    c.execute("insert into Reparti (Descrizione) values ('ÈSTATE'), ('estate'), ('Città'), ('Citta')");
+    EXPECT_EQ(c.query("select count(*) as n from Reparti where Descrizione like 'èst%'").value(0, "n").toInt(), 1);
+    EXPECT_EQ(c.query("select count(*) as n from Reparti where Descrizione like 'CITTÀ'").value(0, "n").toInt(), 1);
+    EXPECT_EQ(c.query("select count(*) as n from Reparti where Descrizione like 'cit_a'").value(0, "n").toInt(), 1);
+    EXPECT_EQ(c.query("select count(*) as n from Reparti where descrizione = 'ESTATE'").value(0, "n").toInt(), 1);
+}
+
+TEST(JetExecution, UpdateJoinRefreshesTheCopies) {
+    TestArchive archive;
+    Connection& c = archive.connection();
+    c.execute("insert into AssociatiCategoria (ID, Descrizione, ColoreCategoria) values (1, 'A', 255), (2, 'B', 65280)");
+    c.execute("insert into Associati (Nominativo, Categoria_ID, ColoreCategoria) values ('x', 1, 0), ('y', 2, 0), ('z', 9, 7)");
+    EXPECT_EQ(c.execute("UPDATE Associati INNER JOIN AssociatiCategoria ON Associati.Categoria_ID = AssociatiCategoria.ID "
+                        "SET Associati.ColoreCategoria = [AssociatiCategoria].[ColoreCategoria]"),
+              2);
+    const QueryResult r = c.query("select Nominativo, ColoreCategoria from Associati order by Nominativo");
+    EXPECT_EQ(r.value(0, "ColoreCategoria").toInt(), 255);
+    EXPECT_EQ(r.value(1, "ColoreCategoria").toInt(), 65280);
+    EXPECT_EQ(r.value(2, "ColoreCategoria").toInt(), 7);  // no category row: untouched
+}
+
+TEST(JetExecution, OnlyOneStatementPerText) {
+    TestArchive archive;
+    EXPECT_THROW(archive.connection().execute("delete * from Reparti; delete * from Comuni"), DatabaseError);
+    EXPECT_GT(archive.connection().query("select count(*) as n from Comuni").value(0, "n").toInt(), 7000);
+}
+
+}  // namespace

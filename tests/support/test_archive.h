@@ -1,0 +1,29 @@
+#pragma once
+
+#include "connection.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// A fresh archive (schema, seed rows and reference data) in its own
+// temporary folder, opened on a connection. The archive is built once per
+// test program and copied for each use, so it costs one file copy.
+class TestArchive {
+public:
+    TestArchive();
+    ~TestArchive();
+
+    const QString& folder() const { return folderPath_; }
+    const QString& path() const { return path_; }
+    Connection& connection() { return connection_; }
+
+    // Copies the template archive to a file of the caller's choice.
+    static void copyTemplateTo(const QString& path);
+
+private:
+    QTemporaryDir dir_;
+    QString folderPath_;
+    QString path_;
+    Connection connection_;
+};
