@@ -947,7 +947,25 @@ void Dataset::writeInsert() {
     }
 }
 
+void Dataset::addEditor(QObject* editor, std::function<void()> flush) {
+    removeEditor(editor);
+    editors_.emplace_back(editor, std::move(flush));
+}
+
+void Dataset::removeEditor(QObject* editor) {
+    editors_.erase(std::remove_if(editors_.begin(), editors_.end(), [&](const auto& e) { return e.first == editor; }),
+                   editors_.end());
+}
+
+void Dataset::updateRecord() {
+    if (state_ != State::Edit && state_ != State::Insert) return;
+    // A flush may remove editors (a control being destroyed): iterate a copy.
+    const auto editors = editors_;
+    for (const auto& e : editors) e.second();
+}
+
 void Dataset::post() {
+    updateRecord();
     if (state_ == State::Edit) {
         writeUpdate();
         const size_t n = columns_.size();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -93,6 +94,13 @@ public:
     // The key column of the table rows are written to ("" when none).
     QString keyField() const;
 
+    // Bound controls that hold typed text not yet written to their field
+    // register here; post() asks them to write it first (a control may throw
+    // DatabaseError for text that is not a valid value).
+    void addEditor(QObject* editor, std::function<void()> flush);
+    void removeEditor(QObject* editor);
+    void updateRecord();
+
     // While disabled, no notification is sent; enabling sends one reset.
     void disableControls();
     void enableControls();
@@ -154,4 +162,5 @@ private:
     QVariantList buffer_;
     QVariantList original_;
     int disabled_ = 0;
+    std::vector<std::pair<QObject*, std::function<void()>>> editors_;
 };
