@@ -132,8 +132,13 @@ void Statement::bind(int index, const QVariant& value) {
             rc = sqlite3_bind_blob(stmt_, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
             break;
         }
-        case QMetaType::QDateTime: {
-            const QByteArray utf8 = CanonicalDateText(value.toDateTime()).toUtf8();
+        case QMetaType::QDateTime:
+        case QMetaType::QDate: {
+            // A bare date would bind as "YYYY-MM-DD", which sorts before the
+            // same day's "#m/d/yyyy#" literal: store midnight in full.
+            const QDateTime dt =
+                value.metaType().id() == QMetaType::QDate ? NaiveDateTime(value.toDate()) : value.toDateTime();
+            const QByteArray utf8 = CanonicalDateText(dt).toUtf8();
             rc = sqlite3_bind_text(stmt_, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
             break;
         }

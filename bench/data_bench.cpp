@@ -1,0 +1,155 @@
+// The members list on a generated archive of 100,000 members: the dataset
+// beside the engine's own scan of the same rows, in the same run.
+#include "connection.h"
+#include "dataset.h"
+#include "generated_archive.h"
+#include "jet_sql.h"
+
+#include <benchmark/benchmark.h>
+#include <QFile>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kMembers = "select  * from Associati Order by NominativoVisualizzato";
+
+const QString& ArchivePath() {
+    static const QString path = GeneratedArchive({100000, 0, 0});
+    return path;
+}
+
+long ResidentKb() {
+    QFile f("/proc/self/statm");
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
+}
+
+// The engine alone: a plain connection, every column of every row read.
+int64_t RawScan(const QString& jetSql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(ArchivePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = JetSql::translate(jetSql).toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    const int n = sqlite3_column_count(st);
+    int64_t rows = 0, bytes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: bytes += sqlite3_column_int64(st, i) & 1; break;
+            case SQLITE_FLOAT: bytes += sqlite3_column_double(st, i) > 0; break;
+            case SQLITE_TEXT:
+                sqlite3_column_text(st, i);
+                bytes += sqlite3_column_bytes(st, i);
+                break;
+            default: break;
+            }
+        }
+        ++rows;
+    }
+    benchmark::DoNotOptimize(bytes);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+struct Members {
+    Connection connection;
+    Dataset dataset{connection, "TableAssociati"};
+    Members() {
+        connection.open(ArchivePath());
+        dataset.setSql(kMembers);
+        dataset.open();
+    }
+};
+
+void BM_Open_RawScan(benchmark::State& state) {
+    int64_t rows = 0;
+    for (auto _ : state) rows = RawScan(kMembers);
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_Open_RawScan)->Unit(benchmark::kMillisecond);
+
+void BM_Open_Dataset(benchmark::State& state) {
+    Connection c;
+    c.open(ArchivePath());
+    long rss = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        Dataset ds(c, "TableAssociati");
+        ds.setSql(kMembers);
+        const long before = ResidentKb();
+        ds.open();
+        rss = ResidentKb() - before;
+        rows = ds.recordCount();
+    }
+    state.counters["rows"] = rows;
+    state.counters["resident_MB"] = double(rss) / 1024.0;
+}
+BENCHMARK(BM_Open_Dataset)->Unit(benchmark::kMillisecond);
+
+void BM_Like_RawScan(benchmark::State& state) {
+    int64_t rows = 0;
+    for (auto _ : state)
+        rows = RawScan("select  * from Associati where NominativoVisualizzato like 'ros%' Order by NominativoVisualizzato");
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_Like_RawScan)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the search box: the filter grows by one letter.
+void BM_Like_DatasetKeystroke(benchmark::State& state) {
+    static Members m;
+    const char* typed[] = {"NominativoVisualizzato like 'r*'", "NominativoVisualizzato like 'ro*'",
+                           "NominativoVisualizzato like 'ros*'", "NominativoVisualizzato like 'ross*'"};
+    m.dataset.setFilter(typed[0]);  // first search builds the column's folded texts once
+    size_t k = 0;
+    for (auto _ : state) m.dataset.setFilter(typed[++k % 4]);
+    m.dataset.setFilter("NominativoVisualizzato like 'ros*'");
+    state.counters["rows"] = m.dataset.recordCount();
+    m.dataset.setFilter("");
+}
+BENCHMARK(BM_Like_DatasetKeystroke)->Unit(benchmark::kMillisecond);
+
+// The first search on a freshly opened list, cache building included.
+void BM_Like_DatasetFirstSearch(benchmark::State& state) {
+    Connection c;
+    c.open(ArchivePath());
+    for (auto _ : state) {
+        state.PauseTiming();
+        Dataset ds(c, "TableAssociati");
+        ds.setSql(kMembers);
+        ds.open();
+        state.ResumeTiming();
+        ds.setFilter("NominativoVisualizzato like 'ros*'");
+        benchmark::DoNotOptimize(ds.recordCount());
+    }
+}
+BENCHMARK(BM_Like_DatasetFirstSearch)->Unit(benchmark::kMillisecond);
+
+void BM_Sort_RawScan(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(RawScan("select  * from Associati Order by Comune"));
+}
+BENCHMARK(BM_Sort_RawScan)->Unit(benchmark::kMillisecond);
+
+void BM_Sort_Dataset(benchmark::State& state) {
+    static Members m;
+    bool desc = false;
+    for (auto _ : state) {
+        m.dataset.setSort(desc ? "Comune DESC" : "Comune ASC");
+        desc = !desc;
+    }
+    m.dataset.setSort("");
+}
+BENCHMARK(BM_Sort_Dataset)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ArchivePath();  // generated before any timing
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
