@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QWidget>
+#include <functional>
+
+// Screen behaviour shared by every window: focus colours, Enter / arrow
+// navigation and the tracking of user changes in data fields.
+
+// Aqua (0x00FFFF00 in blue-green-red order) while focused, white after.
+inline const QColor kFocusColor(0, 255, 255);
+inline const QColor kBlurColor(255, 255, 255);
+
+class InputBehaviour : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        bool paintFocus = true;  // aqua on entry, white on exit
+        bool navigate = true;    // Enter / Down to the next control, Up to the previous
+        // Called for a key that changes the text (or a right-button press,
+        // through which text can be pasted).
+        std::function<void()> onUserChange;
+        // Called before navigation; returns true when the key was handled by
+        // the window itself (e.g. Enter running a search).
+        std::function<bool(int key)> onKey;
+    };
+
+    // Installs the behaviour on a control; the behaviour lives as long as it.
+    static InputBehaviour* install(QWidget* control, Options options);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    InputBehaviour(QWidget* control, Options options);
+    QWidget* control_;
+    Options options_;
+};
+
+// Moves the keyboard focus to the next (or previous) control in tab order.
+void FocusNext(QWidget* from, bool forward = true);
+
+// True for key presses that change the text of an input.
+bool IsEditingKey(int key, const QString& text);

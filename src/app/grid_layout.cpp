@@ -1,0 +1,101 @@
+#include "grid_layout.h"
+
+#include "controls.h"
+#include "form_db.h"
+
+#include <QHash>
+
+namespace {
+
+struct Registered {
+    DBGrid* grid;
+    QVector<StoredColumn> design;
+};
+
+QHash<QString, Registered>& Registry() {
+    static QHash<QString, Registered> registry;
+    return registry;
+}
+
+// Stock colour of a highlighted column: red 240, green 189, blue 15.
+const QColor kHighlight(240, 189, 15);
+
+}  // namespace
+
+QVector<StoredColumn> GridColumnsToStored(const QVector<GridColumn>& columns) {
+    QVector<StoredColumn> out;
+    for (const GridColumn& c : columns) out << StoredColumn{c.field, c.width, c.title};
+    return out;
+}
+
+QVector<GridColumn> StoredToGridColumns(const QVector<StoredColumn>& columns, bool highlight) {
+    QVector<GridColumn> out;
+    for (const StoredColumn& s : columns) {
+        GridColumn c;
+        c.field = s.field;
+        c.title = s.title;
+        c.width = s.width;
+        if (highlight && s.field.compare(QLatin1String("Giacenza"), Qt::CaseInsensitive) == 0) c.color = kHighlight;
+        out << c;
+    }
+    return out;
+}
+
+void SaveGridLayout(const QString& layoutName, DBGrid& grid, bool alsoDefaults) {
+    SaveGridLayout(layoutName, GridColumnsToStored(grid.columns()), *form_DB->TableGriglie, alsoDefaults, ComputerName);
+}
+
+void LoadGridLayout(const QString& layoutName, DBGrid& grid, const QVector<StoredColumn>& design, bool useDefaults,
+                    bool highlight) {
+    Dataset* shown = grid.dataset();
+    auto fieldExists = [shown](const QString& field) {
+        // A closed dataset cannot tell: its fields are checked when it opens.
+        return !shown || !shown->isOpen() || shown->hasField(field);
+    };
+    const QVector<StoredColumn> columns =
+        LoadGridLayout(layoutName, design, *form_DB->TableGriglie, useDefaults, ComputerName, fieldExists);
+    grid.setColumns(StoredToGridColumns(columns, highlight));
+}
+
+void RegisterLayoutGrid(const QString& layoutName, DBGrid* grid, const QVector<StoredColumn>& design) {
+    Registry().insert(layoutName, {grid, design});
+}
+
+void UnregisterLayoutGrid(DBGrid* grid) {
+    auto& registry = Registry();
+    for (auto it = registry.begin(); it != registry.end();) {
+        if (it->grid == grid) it = registry.erase(it);
+        else ++it;
+    }
+}
+
+const QStringList& LayoutLoadOrder() {
+    static const QStringList order = {
+        "Form2_Griglia",
+        "frmFiltroArticoli_Griglia",
+        "frmGrigliaBanche_Griglia",
+        "frmGrigliaComuni_Griglia",
+        "frmGrigliaPersonale_Griglia",
+        "frmModPagam_Griglia",
+        "frmReparti_Griglia",
+        "frmScadenziario_Griglia",
+        "frmTrovaCap",
+        "frmCategoriePrezziar",
+        "frmGrigliaCalendario",
+        "frmGrigliaAssociati",
+        "frmAssociatiDettaglio_DBGrid1",
+        "frmAssociatiDettaglio_DBGrid2",
+        "frmAssociatiDettaglio_DBGrid3",
+        "frmAssociatiDettaglio_DBGrid4",
+        "frmGrigliaAvvisi",
+    };
+    return order;
+}
+
+void LoadAllGridLayouts() {
+    for (const QString& name : LayoutLoadOrder()) {
+        auto it = Registry().constFind(name);
+        if (it == Registry().constEnd()) continue;
+        LoadGridLayout(name, *it->grid, it->design, false, name == QLatin1String("Form2_Griglia"));
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "grid_layouts.h"
+
+#include <QString>
+#include <QVector>
+
+class DBGrid;
+struct GridColumn;
+
+// The per-computer column layouts of the list grids, on the shared
+// TableGriglie and this computer's name.
+
+QVector<StoredColumn> GridColumnsToStored(const QVector<GridColumn>& columns);
+QVector<GridColumn> StoredToGridColumns(const QVector<StoredColumn>& columns, bool highlight);
+
+// Stores the grid's current columns as the user layout (and as the default
+// one when asked, or when none is stored yet).
+void SaveGridLayout(const QString& layoutName, DBGrid& grid, bool alsoDefaults);
+// Shows the stored user (or default) layout on the grid; a missing or
+// unusable layout is replaced by the design, which the grid then shows.
+// With the highlight flag a column bound to "Giacenza" is painted.
+void LoadGridLayout(const QString& layoutName, DBGrid& grid, const QVector<StoredColumn>& design, bool useDefaults,
+                    bool highlight);
+
+// Windows declare their layout grids here; the start-up loads them all.
+void RegisterLayoutGrid(const QString& layoutName, DBGrid* grid, const QVector<StoredColumn>& design);
+void UnregisterLayoutGrid(DBGrid* grid);
+// Loads every registered layout in the program's fixed order (user lists,
+// highlight for the services grid only).
+void LoadAllGridLayouts();
+// The fixed order of the layouts loaded at start-up.
+const QStringList& LayoutLoadOrder();

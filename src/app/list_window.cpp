@@ -1,0 +1,223 @@
+#include "list_window.h"
+
+#include "controls.h"
+#include "conventions.h"
+#include "dialogs.h"
+#include "grid_layout.h"
+#include "helpers.h"
+#include "record_window.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+
+ListWindow::ListWindow(const QString& className, const QString& objectName, const QString& caption, int helpContext,
+                       Dataset* dataset, QWidget* parent)
+    : Form(className, objectName, caption, helpContext, parent), dataset_(dataset) {
+    outer_ = new QVBoxLayout(this);
+    auto* toolbar = new QHBoxLayout;
+    auto button = [&](SpeedButton*& b, const char* name, const char* text, const char* hint) {
+        b = new SpeedButton(QString::fromUtf8(text), QString::fromUtf8(hint), this);
+        b->setObjectName(QString::fromUtf8(name));
+        toolbar->addWidget(b);
+    };
+    button(spdHelp, "spdHelp", "Aiuto", "");
+    button(spdAggiorna, "spdAggiorna", "Ricarica", "Aggiorna l'elenco");
+    button(spdIndietro, "spdIndietro", "Indietro", "");
+    button(spdElimina, "spdElimina", "Elimina", "Elimina il record corrente ");
+    button(spdInserisci, "spdInserisci", "Aggiungi", "Inserisce un nuovo Record");
+    button(spdAvanti, "spdAvanti", "Avanti", "");
+    toolbar->addStretch();
+    outer_->addLayout(toolbar);
+
+    DBGrid1 = new DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->bind(dataset_);
+    outer_->addWidget(DBGrid1, 1);
+
+    connect(spdHelp, &QAbstractButton::clicked, this, [this] { spdHelpClick(); });
+    connect(spdAggiorna, &QAbstractButton::clicked, this, [this] { spdAggiornaClick(); });
+    connect(spdIndietro, &QAbstractButton::clicked, this, [this] { spdIndietroClick(); });
+    connect(spdElimina, &QAbstractButton::clicked, this, [this] { spdEliminaClick(); });
+    connect(spdInserisci, &QAbstractButton::clicked, this, [this] { spdInserisciClick(); });
+    connect(spdAvanti, &QAbstractButton::clicked, this, [this] { spdAvantiClick(); });
+    connect(DBGrid1, &DBGrid::doubleClicked, this, [this] { DBGrid1DblClick(); });
+    connect(DBGrid1, &DBGrid::titleClicked, this, [this](int, const QString& field) { DBGrid1TitleClick(field); });
+}
+
+void ListWindow::setColumns(const QVector<StoredColumn>& columns) {
+    design_ = columns;
+    DBGrid1->setColumns(StoredToGridColumns(columns, false));
+}
+
+void ListWindow::setGridLayout(const QString& layoutName, const QStringList& menuCaptions) {
+    layoutName_ = layoutName;
+    popup_ = new QMenu(this);
+    // The captions vary per window; the command is known by its words.
+    for (const QString& caption : menuCaptions) {
+        QAction* a = popup_->addAction(caption);
+        const QString lower = caption.toLower();
+        if (lower.startsWith(QLatin1String("salva"))) {
+            a->setObjectName(QStringLiteral("SalvaGriglia1"));
+            connect(a, &QAction::triggered, this, [this] { SalvaGriglia1Click(); });
+        } else if (lower.startsWith(QLatin1String("reset"))) {
+            a->setObjectName(QStringLiteral("ResetGriglia1"));
+            connect(a, &QAction::triggered, this, [this] { ResetGriglia1Click(); });
+        } else if (lower.startsWith(QLatin1String("elimina"))) {
+            a->setObjectName(QStringLiteral("EliminaColonna1"));
+            connect(a, &QAction::triggered, this, [this] { EliminaColonna1Click(); });
+        }
+    }
+    DBGrid1->setPopupMenu(popup_);
+    RegisterLayoutGrid(layoutName_, DBGrid1, design_);
+    connect(this, &QObject::destroyed, DBGrid1, [grid = DBGrid1] { UnregisterLayoutGrid(grid); });
+}
+
+QWidget* ListWindow::searchPanel() {
+    if (!searchPanel_) {
+        auto* box = new QGroupBox(this);
+        searchGrid_ = new QGridLayout;
+        searchButtons_ = new QHBoxLayout;
+        auto* v = new QVBoxLayout(box);
+        v->addLayout(searchGrid_);
+        v->addLayout(searchButtons_);
+        searchPanel_ = box;
+        outer_->insertWidget(1, box);
+    }
+    return searchPanel_;
+}
+
+void ListWindow::addSearchBoxes(const QString& panelCaption, std::initializer_list<SearchSpec> boxes, bool live) {
+    static_cast<QGroupBox*>(searchPanel())->setTitle(panelCaption);
+    for (const SearchSpec& spec : boxes) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromUtf8(spec.control));
+        const int column = int(searches_.size());
+        searchGrid_->addWidget(new QLabel(QString::fromUtf8(spec.label), this), 0, column);
+        searchGrid_->addWidget(edit, 1, column);
+        InputBehaviour::Options options;
+        options.paintFocus = true;  // search boxes turn aqua unconditionally
+        options.navigate = true;
+        if (!live) {
+            // With a "cerca" button, Enter runs the search instead of moving on.
+            options.onKey = [this](int key) {
+                if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+                Edit1Change();
+                return true;
+            };
+        }
+        InputBehaviour::install(edit, options);
+        if (live) connect(edit, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+        searches_.push_back({spec, edit});
+    }
+}
+
+QLineEdit* ListWindow::search(const QString& controlName) const {
+    for (const auto& s : searches_)
+        if (s.second->objectName() == controlName) return s.second;
+    return nullptr;
+}
+
+void ListWindow::clearSearchBoxes() {
+    for (const auto& s : searches_) {
+        const QSignalBlocker block(s.second);
+        s.second->clear();
+    }
+}
+
+QString ListWindow::searchClause() const {
+    QString clause;
+    for (const auto& s : searches_) {
+        const QString text = s.second->text();
+        if (text.isEmpty() || text == QLatin1String("*")) continue;
+        if (!clause.isEmpty()) clause += QStringLiteral(" and ");
+        // Typed apostrophes are always doubled: a name like D'Angelo must
+        // search, not break the filter.
+        clause += QString::fromUtf8(s.first.column) + QStringLiteral(" like '") + QuoteSql(text) + QStringLiteral("*'");
+    }
+    return clause;
+}
+
+void ListWindow::Edit1Change() {
+    dataset_->setFilter(searchClause());
+}
+
+QString ListWindow::NextSort(const QString& currentSort, const QString& field) {
+    if (!currentSort.isEmpty() && currentSort.right(3) == QLatin1String("ASC")) return field + QStringLiteral(" DESC");
+    return field + QStringLiteral(" ASC");
+}
+
+void ListWindow::DBGrid1TitleClick(const QString& field) {
+    dataset_->setSort(NextSort(dataset_->sort(), field));
+}
+
+void ListWindow::showRecord(bool newRow) {
+    RecordWindow* record = recordWindow();
+    if (!record) return;
+    record->showAnnulla(newRow);
+    dialogs().showModal(*record);
+    record->showAnnulla(false);
+}
+
+void ListWindow::spdAvantiClick() {
+    if (dataset_->isEmpty()) return;
+    showRecord(false);
+}
+
+void ListWindow::clearSearchForInsert() { dataset_->setFilter(QString()); }
+
+void ListWindow::prepareNewRow(Dataset& ds) {
+    // A blank description lets the row be stored before the user types one.
+    if (ds.hasField(descriptionField_)) ds.setField(descriptionField_, QStringLiteral(" "));
+}
+
+void ListWindow::afterNewRowStored(Dataset& ds) {
+    if (!ds.hasField(descriptionField_)) return;
+    ds.edit();
+    ds.setField(descriptionField_, QString());
+}
+
+void ListWindow::spdInserisciClick() {
+    clearSearchForInsert();
+    dataset_->append();
+    prepareNewRow(*dataset_);
+    QString error;
+    if (!SaveAndRelocate(*dataset_, keyField_, &error)) {
+        dialogs().message(QStringLiteral("Impossibile aggiungere il record: %1").arg(error),
+                          QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
+        return;
+    }
+    afterNewRowStored(*dataset_);
+    if (RecordWindow* record = recordWindow()) record->modified = true;
+    showRecord(true);
+}
+
+void ListWindow::spdEliminaClick() {
+    if (dataset_->isEmpty()) return;
+    if (dialogs().message(deleteQuestion_, QStringLiteral("Messaggio di avviso"), MsgButtons::YesNo,
+                          MsgIcon::Question) != MsgAnswer::Yes)
+        return;
+    DeleteAndStepBack(*dataset_, deleteKeyField_);
+}
+
+void ListWindow::spdAggiornaClick() { dataset_->requery(); }
+
+void ListWindow::spdIndietroClick() { close(); }
+
+void ListWindow::spdHelpClick() { requestHelp(); }
+
+void ListWindow::SalvaGriglia1Click() { SaveGridLayout(layoutName_, *DBGrid1, false); }
+
+void ListWindow::ResetGriglia1Click() {
+    LoadGridLayout(layoutName_, *DBGrid1, design_, true, false);
+    SaveGridLayout(layoutName_, *DBGrid1, false);
+}
+
+void ListWindow::EliminaColonna1Click() {
+    const int column = DBGrid1->selectedColumn();
+    if (column >= 0) DBGrid1->removeColumn(column);
+}

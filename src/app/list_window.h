@@ -1,0 +1,121 @@
+#pragma once
+
+#include "dataset.h"
+#include "form.h"
+#include "grid_layouts.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+#include <initializer_list>
+
+class DBGrid;
+class QAction;
+class QGridLayout;
+class QHBoxLayout;
+class QLineEdit;
+class QMenu;
+class QVBoxLayout;
+class RecordWindow;
+class SpeedButton;
+struct GridColumn;
+
+// One search box of a list window: its control name, caption and column.
+struct SearchSpec {
+    const char* control;
+    const char* label;
+    const char* column;
+};
+
+// A window that lists the rows of a shared dataset in a grid, with search
+// boxes, title-click sorting, the record window on "Avanti", "Aggiungi",
+// "Elimina", "Ricarica", and the per-computer grid layout.
+class ListWindow : public Form {
+    Q_OBJECT
+public:
+    ListWindow(const QString& className, const QString& objectName, const QString& caption, int helpContext,
+               Dataset* dataset, QWidget* parent = nullptr);
+
+    DBGrid* DBGrid1 = nullptr;
+    SpeedButton* spdHelp = nullptr;
+    SpeedButton* spdAggiorna = nullptr;
+    SpeedButton* spdIndietro = nullptr;
+    SpeedButton* spdElimina = nullptr;
+    SpeedButton* spdInserisci = nullptr;
+    SpeedButton* spdAvanti = nullptr;
+
+    virtual void spdAvantiClick();
+    virtual void spdInserisciClick();
+    virtual void spdEliminaClick();
+    virtual void spdAggiornaClick();
+    virtual void spdIndietroClick();
+    void spdHelpClick();
+    virtual void DBGrid1DblClick() { spdAvantiClick(); }
+    virtual void DBGrid1TitleClick(const QString& field);
+    // Rebuilds the filter from the search boxes (run on every change, or by
+    // the window's "cerca" button).
+    virtual void Edit1Change();
+
+    // Grid layout commands of the pop-up menu.
+    void SalvaGriglia1Click();
+    void ResetGriglia1Click();
+    void EliminaColonna1Click();
+
+    QLineEdit* search(const QString& controlName) const;
+    // Empties every search box without touching the filter.
+    void clearSearchBoxes();
+    // The filter clause the search boxes make ("" when all are empty or "*").
+    QString searchClause() const;
+
+    Dataset* dataset() const { return dataset_; }
+    // The record window of the list (windows are created in a fixed order,
+    // so it is looked up when needed, not at construction).
+    virtual RecordWindow* recordWindow() const { return nullptr; }
+    const QString& layoutName() const { return layoutName_; }
+    QVector<StoredColumn> designColumns() const { return design_; }
+
+    // Sort text after a click on a column title: "Field ASC", or "Field DESC"
+    // when the current sort text ends in "ASC".
+    static QString NextSort(const QString& currentSort, const QString& field);
+
+protected:
+    // The grid's design columns.
+    void setColumns(const QVector<StoredColumn>& columns);
+    // Search boxes in the window's fixed order; live boxes rebuild the
+    // filter on every change.
+    void addSearchBoxes(const QString& panelCaption, std::initializer_list<SearchSpec> boxes, bool live = true);
+    QHBoxLayout* searchPanelButtons() const { return searchButtons_; }
+    // The grid's pop-up menu with the layout commands, stored under the name.
+    void setGridLayout(const QString& layoutName, const QStringList& menuCaptions);
+    QMenu* popupMenu() const { return popup_; }
+    // Question asked by "Elimina", with its caption.
+    void setDeleteQuestion(const QString& question) { deleteQuestion_ = question; }
+    void setKeyField(const QString& key) { keyField_ = key; }
+    void setDeleteKeyField(const QString& key) { deleteKeyField_ = key; }
+
+    // "Aggiungi" in steps: clear the search, append, pre-fill, store with the
+    // new key, tidy the stored row, then show the record window.
+    virtual void clearSearchForInsert();
+    virtual void prepareNewRow(Dataset& ds);
+    virtual void afterNewRowStored(Dataset& ds);
+    // Shows the record window modally; "Annulla" visible for a new row.
+    void showRecord(bool newRow);
+
+    QString descriptionField_ = QStringLiteral("Descrizione");
+
+private:
+    QWidget* searchPanel();
+
+    Dataset* dataset_;
+    QVBoxLayout* outer_ = nullptr;
+    QWidget* searchPanel_ = nullptr;
+    QGridLayout* searchGrid_ = nullptr;
+    QHBoxLayout* searchButtons_ = nullptr;
+    QVector<QPair<SearchSpec, QLineEdit*>> searches_;
+    QVector<StoredColumn> design_;
+    QString layoutName_;
+    QMenu* popup_ = nullptr;
+    QString deleteQuestion_;
+    QString keyField_ = QStringLiteral("Id");
+    QString deleteKeyField_ = QStringLiteral("ID");
+};

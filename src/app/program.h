@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+class Form;
+class Tform_DB;
+
+// The program folder: the folder of the executable, or the per-user data
+// folder when that one cannot be written.
+extern QString ProgramFolder;
+// Full path of the help file in the program folder.
+extern QString HelpFilePath;
+
+// One entry of the fixed table of windows created at start-up.
+struct WindowEntry {
+    const char* className;
+    const char* objectName;
+    const char* caption;
+};
+const std::vector<WindowEntry>& WindowTable();
+
+// The whole program: form_DB and every window, created once in their fixed
+// order and owned until the end. The process-wide pointers named after the
+// windows point into it while it lives.
+class Program {
+public:
+    explicit Program(const QString& programFolder);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Every window in creation order (form_DB, which has no window, excluded).
+    const std::vector<Form*>& windows() const { return windows_; }
+    Tform_DB* db() const { return db_; }
+
+private:
+    void add(Form* window);
+    Tform_DB* db_ = nullptr;
+    std::vector<Form*> windows_;
+};

@@ -1,0 +1,248 @@
+#include "record_window.h"
+
+#include "controls.h"
+#include "conventions.h"
+#include "dialogs.h"
+#include "helpers.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+RecordWindow::RecordWindow(const QString& className, const QString& objectName, const QString& caption,
+                           int helpContext, Dataset* dataset, QWidget* parent)
+    : Form(className, objectName, caption, helpContext, parent), dataset_(dataset) {
+    setCloseBox(false);
+    auto* outer = new QVBoxLayout(this);
+    auto* toolbar = new QHBoxLayout;
+    spdAnnulla = new SpeedButton(QStringLiteral("Annulla"), QStringLiteral("Torna indietro senza salvare"), this);
+    spdAnnulla->setObjectName(QStringLiteral("spdAnnulla"));
+    spdSalva = new SpeedButton(QStringLiteral("Salva"), QStringLiteral("Sava le modifiche effettuate"), this);
+    spdSalva->setObjectName(QStringLiteral("spdSalva"));
+    spdHelp = new SpeedButton(QStringLiteral("Aiuto"), QString(), this);
+    spdHelp->setObjectName(QStringLiteral("spdHelp"));
+    spdIndietro = new SpeedButton(QStringLiteral("Indietro"), QString(), this);
+    spdIndietro->setObjectName(QStringLiteral("spdIndietro"));
+    for (SpeedButton* b : {spdAnnulla, spdSalva, spdHelp, spdIndietro}) toolbar->addWidget(b);
+    toolbar->addStretch();
+    outer->addLayout(toolbar);
+    body_ = new QVBoxLayout;
+    outer->addLayout(body_, 1);
+    spdAnnulla->hide();
+    spdSalva->hide();  // saving happens by leaving with "Indietro"
+    connect(spdAnnulla, &QAbstractButton::clicked, this, [this] { spdAnnullaClick(); });
+    connect(spdSalva, &QAbstractButton::clicked, this, [this] { spdSalvaClick(); });
+    connect(spdHelp, &QAbstractButton::clicked, this, [this] { spdHelpClick(); });
+    connect(spdIndietro, &QAbstractButton::clicked, this, [this] { spdIndietroClick(); });
+}
+
+void RecordWindow::setSaveCaption(const QString& caption) { spdSalva->setText(caption); }
+
+void RecordWindow::setPages(const QStringList& titles) {
+    pages_ = new QTabWidget(this);
+    for (const QString& t : titles) {
+        auto* w = new QWidget;
+        new QFormLayout(w);
+        pages_->addTab(w, t);
+        pageWidgets_ << w;
+    }
+    body_->addWidget(pages_);
+}
+
+QWidget* RecordWindow::page(int index) {
+    if (pageWidgets_.isEmpty()) {
+        auto* w = new QWidget(this);
+        new QFormLayout(w);
+        body_->addWidget(w);
+        pageWidgets_ << w;
+    }
+    return pageWidgets_.value(index, pageWidgets_.first());
+}
+
+void RecordWindow::showPage(int index) {
+    if (pages_ && index >= 0 && index < pages_->count()) pages_->setCurrentIndex(index);
+}
+
+int RecordWindow::currentPage() const { return pages_ ? pages_->currentIndex() : 0; }
+
+QWidget* RecordWindow::input(const QString& controlName) const { return byName_.value(controlName); }
+
+void RecordWindow::watch(QWidget* control, bool paintFocus, bool navigate, bool tracksChanges) {
+    InputBehaviour::Options options;
+    options.paintFocus = paintFocus;
+    options.navigate = navigate;
+    if (tracksChanges) options.onUserChange = [this] { markModified(); };
+    InputBehaviour::install(control, options);
+}
+
+QWidget* RecordWindow::makeInput(const InputSpec& spec) {
+    const QString column = QString::fromUtf8(spec.column ? spec.column : "");
+    switch (spec.kind) {
+    case InputKind::Edit: {
+        auto* w = new DBEdit(this);
+        w->bind(dataset_, column);
+        return w;
+    }
+    case InputKind::Memo: {
+        auto* w = new DBMemo(this);
+        w->bind(dataset_, column);
+        return w;
+    }
+    case InputKind::Text: {
+        auto* w = new DBText(this);
+        w->bind(dataset_, column);
+        return w;
+    }
+    case InputKind::Check: {
+        auto* w = new DBCheckBox(this);
+        w->bind(dataset_, column);
+        if (spec.valueChecked) w->setValueChecked(QString::fromUtf8(spec.valueChecked));
+        if (spec.valueUnchecked) w->setValueUnchecked(QString::fromUtf8(spec.valueUnchecked));
+        // A click changes the row like a typed key.
+        connect(w, &QAbstractButton::clicked, this, [this] { markModified(); });
+        return w;
+    }
+    case InputKind::Combo: {
+        auto* w = new DBComboBox(this);
+        w->setItems(spec.items);
+        w->bind(dataset_, column);
+        return w;
+    }
+    case InputKind::Lookup: {
+        auto* w = new DBLookupComboBox(this);
+        w->setListSource(spec.list, QString::fromUtf8(spec.keyField), QString::fromUtf8(spec.listField));
+        w->bind(dataset_, column);
+        connect(w, &DBLookupComboBox::itemChosen, this, [this] { markModified(); });
+        return w;
+    }
+    case InputKind::Image: {
+        auto* w = new DBImage(this);
+        w->bind(dataset_, column);
+        return w;
+    }
+    }
+    return nullptr;
+}
+
+void RecordWindow::addInputs(std::initializer_list<InputSpec> inputs) {
+    for (const InputSpec& spec : inputs) {
+        QWidget* w = makeInput(spec);
+        w->setObjectName(QString::fromUtf8(spec.control));
+        auto* form = static_cast<QFormLayout*>(page(spec.page)->layout());
+        form->addRow(spec.label ? QString::fromUtf8(spec.label) : QString(), w);
+        if (spec.skipTab) w->setFocusPolicy(Qt::ClickFocus);
+        // Only data edit boxes and lookups are painted while focused.
+        const bool paint = spec.kind == InputKind::Edit || spec.kind == InputKind::Lookup;
+        const bool navigate = spec.kind != InputKind::Memo && !spec.skipTab;
+        watch(w, paint, navigate, spec.kind != InputKind::Check && spec.kind != InputKind::Text);
+        if (spec.kind == InputKind::Lookup) {
+            // Backspace / Delete empty the lookup and the columns that go with it.
+            QStringList clear = spec.clearFields;
+            if (clear.isEmpty()) clear << QString::fromUtf8(spec.column);
+            auto* lookup = static_cast<DBLookupComboBox*>(w);
+            InputBehaviour::Options keys;
+            keys.paintFocus = false;
+            keys.navigate = false;
+            keys.onKey = [this, clear](int key) {
+                if (key != Qt::Key_Backspace && key != Qt::Key_Delete) return false;
+                if (dataset_->isOpen() && !dataset_->isEmpty()) {
+                    dataset_->edit();
+                    for (const QString& f : clear) dataset_->setField(f, QVariant());
+                    markModified();
+                }
+                return true;
+            };
+            InputBehaviour::install(lookup, keys);
+        }
+        inputs_.push_back({spec, w});
+        byName_.insert(w->objectName(), w);
+    }
+}
+
+void RecordWindow::addControl(QWidget* control, const QString& label, int pageIndex, bool tracksChanges) {
+    auto* form = static_cast<QFormLayout*>(page(pageIndex)->layout());
+    form->addRow(label, control);
+    byName_.insert(control->objectName(), control);
+    if (qobject_cast<SpeedButton*>(control)) return;
+    watch(control, true, true, tracksChanges);
+}
+
+void RecordWindow::addRow(const QString& label, std::initializer_list<QWidget*> controls, int pageIndex) {
+    auto* line = new QHBoxLayout;
+    for (QWidget* c : controls) {
+        line->addWidget(c);
+        byName_.insert(c->objectName(), c);
+    }
+    auto* form = static_cast<QFormLayout*>(page(pageIndex)->layout());
+    form->addRow(label, line);
+}
+
+bool RecordWindow::isEmpty(const Input& in) const {
+    QString text;
+    if (auto* e = qobject_cast<DBEdit*>(in.widget)) text = e->text();
+    else if (auto* m = qobject_cast<DBMemo*>(in.widget)) text = m->toPlainText();
+    else if (auto* c = qobject_cast<DBComboBox*>(in.widget)) text = c->currentText();
+    else if (auto* l = qobject_cast<DBLookupComboBox*>(in.widget)) text = l->text();
+    else return dataset_->isNull(QString::fromUtf8(in.spec.column));
+    // Blanks alone are no value.
+    return text.trimmed().isEmpty();
+}
+
+bool RecordWindow::checkRequired() {
+    for (const Input& in : inputs_) {
+        if (!in.spec.required || !isEmpty(in)) continue;
+        dialogs().message(QString::fromUtf8(in.spec.required), QString::fromUtf8(in.spec.caption), MsgButtons::Ok,
+                          MsgIcon::Error);
+        showPage(in.spec.page);
+        in.widget->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+bool RecordWindow::storeRow() {
+    QString error;
+    const bool ok = saveAndRelocate_ ? SaveAndRelocate(*dataset_, keyField_, &error)
+                                     : PostAndRelocate(*dataset_, keyField_, &error);
+    if (!ok)
+        dialogs().message(QStringLiteral("Impossibile salvare le modifiche: %1").arg(error),
+                          QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
+    return ok;
+}
+
+void RecordWindow::spdSalvaClick() {
+    saveFailed = false;
+    if (!checkRequired()) {
+        saveFailed = true;
+        return;
+    }
+    beforeStore();
+    // A failed write keeps the window open on what the database holds.
+    if (!storeRow()) {
+        saveFailed = true;
+        return;
+    }
+    modified = false;
+}
+
+void RecordWindow::spdIndietroClick() {
+    if (modified) spdSalvaClick();
+    if (!saveFailed) close();
+}
+
+void RecordWindow::spdAnnullaClick() {
+    if (dialogs().message(QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"),
+                          QStringLiteral("Messaggio di avviso"), MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
+        return;
+    modified = false;
+    saveFailed = false;
+    DeleteAndStepBack(*dataset_, keyField_);
+    close();
+}
+
+void RecordWindow::spdHelpClick() { requestHelp(); }
+
+void RecordWindow::showAnnulla(bool visible) { spdAnnulla->setVisible(visible); }

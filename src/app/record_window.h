@@ -1,0 +1,121 @@
+#pragma once
+
+#include "dataset.h"
+#include "form.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+#include <initializer_list>
+
+class QTabWidget;
+class QVBoxLayout;
+class SpeedButton;
+
+// The kinds of input a record window is made of.
+enum class InputKind { Edit, Memo, Check, Combo, Lookup, Image, Text };
+
+// One row of a record window's input table. Required inputs name the
+// message shown when they are left empty.
+struct InputSpec {
+    const char* control = nullptr;  // object name, e.g. "DBEdit2"
+    const char* label = nullptr;    // caption beside it
+    const char* column = nullptr;   // field of the window's dataset
+    InputKind kind = InputKind::Edit;
+    const char* required = nullptr;                 // message when empty
+    const char* caption = "Messaggio di errore";   // its caption
+    int page = 0;
+    // Lookups: the list dataset, its key and shown fields, and the fields
+    // Backspace / Delete empty (default: the bound one).
+    Dataset* list = nullptr;
+    const char* keyField = nullptr;
+    const char* listField = nullptr;
+    QStringList clearFields = {};
+    // Check boxes bound to text columns, combo box items.
+    const char* valueChecked = nullptr;
+    const char* valueUnchecked = nullptr;
+    QStringList items = {};
+    // Excluded from Tab (and from Enter / arrow navigation).
+    bool skipTab = false;
+};
+
+// A window that edits the current row of a shared dataset, left through
+// "Indietro" (which saves when something changed) or, for a row the list
+// has just inserted, "Annulla".
+class RecordWindow : public Form {
+    Q_OBJECT
+public:
+    RecordWindow(const QString& className, const QString& objectName, const QString& caption, int helpContext,
+                 Dataset* dataset, QWidget* parent = nullptr);
+
+    // Set by a key typed (or a right-button press) in a data field, and by
+    // the list window when it has just inserted the row.
+    bool modified = false;
+    // The last save stopped at a missing required field or a failed write.
+    bool saveFailed = false;
+
+    SpeedButton* spdAnnulla = nullptr;
+    SpeedButton* spdSalva = nullptr;
+    SpeedButton* spdHelp = nullptr;
+    SpeedButton* spdIndietro = nullptr;
+
+    virtual void spdSalvaClick();
+    virtual void spdIndietroClick();
+    virtual void spdAnnullaClick();
+    void spdHelpClick();
+
+    // "Annulla" is visible only while the list's "Aggiungi" shows the window.
+    void showAnnulla(bool visible);
+
+    Dataset* dataset() const { return dataset_; }
+    QWidget* input(const QString& controlName) const;
+    template <class T>
+    T* input(const QString& controlName) const {
+        return qobject_cast<T*>(input(controlName));
+    }
+    void showPage(int page);
+    int currentPage() const;
+
+protected:
+    void setPages(const QStringList& titles);
+    void addInputs(std::initializer_list<InputSpec> inputs);
+    // Adds a control of the window's own (a button beside a lookup, an
+    // unbound box) on a page, under a label; it gets the same key handling.
+    void addControl(QWidget* control, const QString& label = {}, int page = 0, bool tracksChanges = true);
+    // Adds controls side by side on one line of a page.
+    void addRow(const QString& label, std::initializer_list<QWidget*> controls, int page = 0);
+
+    // The toolbar caption of the hidden save button ("Salva" or "salva").
+    void setSaveCaption(const QString& caption);
+    void setKeyField(const QString& key) { keyField_ = key; }
+    // Most windows save with PostAndRelocate; a few with SaveAndRelocate.
+    void useSaveAndRelocate(bool use) { saveAndRelocate_ = use; }
+
+    // The save steps: the required inputs in order (false and a message at
+    // the first empty one), then the row written.
+    bool checkRequired();
+    virtual void beforeStore() {}
+    bool storeRow();
+    // Marks the window changed (connected to every input).
+    virtual void markModified() { modified = true; }
+    void watch(QWidget* control, bool paintFocus, bool navigate, bool tracksChanges);
+
+    QString keyField_ = QStringLiteral("Id");
+
+private:
+    struct Input {
+        InputSpec spec;
+        QWidget* widget;
+    };
+    QWidget* makeInput(const InputSpec& spec);
+    QWidget* page(int index);
+    bool isEmpty(const Input& input) const;
+
+    Dataset* dataset_;
+    QVBoxLayout* body_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QVector<QWidget*> pageWidgets_;
+    QVector<Input> inputs_;
+    QHash<QString, QWidget*> byName_;
+    bool saveAndRelocate_ = false;
+};

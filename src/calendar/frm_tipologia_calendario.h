@@ -1,0 +1,11 @@
+#pragma once
+
+#include "record_window.h"
+
+class TfrmTipologiaCalendario : public RecordWindow {
+    Q_OBJECT
+public:
+    explicit TfrmTipologiaCalendario(QWidget* parent = nullptr);
+};
+
+extern TfrmTipologiaCalendario* frmTipologiaCalendario;

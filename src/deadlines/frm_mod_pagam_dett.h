@@ -1,0 +1,11 @@
+#pragma once
+
+#include "record_window.h"
+
+class TfrmModPagamDett : public RecordWindow {
+    Q_OBJECT
+public:
+    explicit TfrmModPagamDett(QWidget* parent = nullptr);
+};
+
+extern TfrmModPagamDett* frmModPagamDett;

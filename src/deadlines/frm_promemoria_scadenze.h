@@ -1,0 +1,13 @@
+#pragma once
+
+#include "form.h"
+
+// "Promemoria Scadenze": not built yet; exists so the program creates every window.
+class TfrmPromemoriaScadenze : public Form {
+    Q_OBJECT
+public:
+    explicit TfrmPromemoriaScadenze(QWidget* parent = nullptr)
+        : Form(QStringLiteral("TfrmPromemoriaScadenze"), QStringLiteral("frmPromemoriaScadenze"), QStringLiteral("Promemoria Scadenze"), 0, parent) {}
+};
+
+extern TfrmPromemoriaScadenze* frmPromemoriaScadenze;

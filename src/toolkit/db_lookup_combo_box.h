@@ -1,0 +1,59 @@
+#pragma once
+
+#include "data_link.h"
+
+#include <QComboBox>
+#include <QVariant>
+
+class Dataset;
+
+// Lookup box: its items are the visible rows of a list dataset (shown
+// through a model over the dataset, so a long list costs nothing until it is
+// looked at), showing `listField`; the bound field stores `keyField`.
+//
+// Choosing an item (mouse, arrows, type-ahead): puts the bound dataset in
+// edit, sets the field to the row's key, moves the list dataset's cursor to
+// the chosen row, then emits itemChosen(), so that handlers read the chosen
+// row as the list's current row. Unbound, the box keeps the key itself.
+class DBLookupComboBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit DBLookupComboBox(QWidget* parent = nullptr);
+    ~DBLookupComboBox() override;
+
+    void bind(Dataset* dataset, const QString& field);
+    Dataset* dataset() const { return link_.dataset(); }
+    const QString& dataField() const { return link_.field(); }
+
+    void setListSource(Dataset* list, const QString& keyField, const QString& listField);
+    Dataset* listDataset() const;
+    const QString& keyField() const;
+    const QString& listField() const;
+
+    // The key shown (the field's value until code sets another one; a key
+    // that no visible row has, e.g. -1, shows nothing).
+    QVariant keyValue() const { return key_; }
+    void setKeyValue(const QVariant& key);
+    // The shown list text, "" when no row matches the key.
+    QString text() const;
+    // The visible list row holding the key, -1 when none.
+    int rowOfKey(const QVariant& key) const;
+
+signals:
+    void itemChosen();
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    class ListModel;
+
+    void load();
+    void showKey();
+    void choose(int row);
+
+    ListModel* model_;
+    DataLink link_;
+    QVariant key_;
+};

@@ -1,0 +1,103 @@
+#include "form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPointer>
+
+#include <utility>
+
+namespace {
+
+std::function<void(int)>& helpHandler()
+{
+    static std::function<void(int)> handler;
+    return handler;
+}
+
+// Sees F1 before any control of a window can swallow it and hands it to the
+// nearest enclosing Form.
+class HelpKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F1 && key->key() != Qt::Key_Help)
+            return false;
+        for (QObject* object = watched; object; object = object->parent()) {
+            if (auto* form = qobject_cast<Form*>(object)) {
+                form->requestHelp();
+                return true;
+            }
+            if (object->isWidgetType() && static_cast<QWidget*>(object)->isWindow())
+                break;
+        }
+        return false;
+    }
+};
+
+void installHelpKeyFilter()
+{
+    // A QPointer, so that a test program making a new application gets a new filter.
+    static QPointer<QObject> filter;
+    if (filter || !qApp)
+        return;
+    filter = new HelpKeyFilter(qApp);
+    qApp->installEventFilter(filter);
+}
+
+} // namespace
+
+Form::Form(QString className, const QString& objectName, const QString& caption, int helpContext,
+           QWidget* parent)
+    : QWidget(parent, Qt::Window), className_(std::move(className)), helpContext_(helpContext)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    installHelpKeyFilter();
+}
+
+Form::~Form() = default;
+
+void Form::setCloseBox(bool on)
+{
+    if (on == closeBox_)
+        return;
+    closeBox_ = on;
+    const bool wasVisible = isVisible();
+    if (on)
+        setWindowFlags(Qt::Window);
+    else
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowContextHelpButtonHint);
+    // Changing the flags hides a shown window.
+    if (wasVisible)
+        show();
+}
+
+void Form::requestHelp()
+{
+    if (const auto& handler = helpHandler())
+        handler(helpContext_);
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    if ((!closeBox_ && event->spontaneous()) || !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+    emit closed();
+}
+
+std::function<void(int)> SetHelpHandler(std::function<void(int)> handler)
+{
+    return std::exchange(helpHandler(), std::move(handler));
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QCloseEvent;
+
+// Base class of every window of the program: a top-level window that carries
+// its class name, caption and help context, and the lifecycle hooks that the
+// modal runner (Dialogs::showModal) calls.
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    Form(QString className, const QString& objectName, const QString& caption, int helpContext,
+         QWidget* parent = nullptr);
+    ~Form() override;
+
+    const QString& className() const { return className_; }
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+    int helpContext() const { return helpContext_; }
+    void setHelpContext(int context) { helpContext_ = context; }
+
+    // Called by the modal runner once the window is shown, then once it is
+    // active.
+    virtual void FormShow() {}
+    virtual void FormActivate() {}
+    // Called on every close, also from the title bar; false refuses it.
+    virtual bool FormCloseQuery() { return true; }
+    // Called once a close has been accepted, before the window hides.
+    virtual void FormClose() {}
+
+    // What Dialogs::showModal returns; reset to 0 when the window is shown.
+    int modalResult() const { return modalResult_; }
+    void setModalResult(int result) { modalResult_ = result; }
+
+    // Without a close box the title bar keeps only the help button, and a
+    // close asked by the window system (title bar, window manager) is refused:
+    // the window is left through its own buttons.
+    void setCloseBox(bool on);
+    bool closeBox() const { return closeBox_; }
+
+    // Asks the process-wide help handler for this window's help context, as
+    // F1 pressed anywhere in the window does.
+    void requestHelp();
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString className_;
+    int helpContext_;
+    int modalResult_ = 0;
+    bool closeBox_ = true;
+};
+
+// Receives every help request with the context of the window that made it;
+// returns the handler it replaces. An empty handler ignores requests.
+std::function<void(int context)> SetHelpHandler(std::function<void(int context)> handler);

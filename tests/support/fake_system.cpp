@@ -1,0 +1,41 @@
+#include "fake_system.h"
+
+FakeSystem::FakeSystem() : previous_(&system()), tempFolder_(ownTemp_.path())
+{
+    setSystem(this);
+}
+
+FakeSystem::~FakeSystem()
+{
+    setSystem(previous_);
+}
+
+bool FakeSystem::open(const QString& target)
+{
+    opened_.append(target);
+    return openResult_;
+}
+
+bool FakeSystem::startProgram(const QString& path, const QStringList& args)
+{
+    started_.append({path, args});
+    return startResult_;
+}
+
+bool FakeSystem::acquireSingleInstance(const QString& name)
+{
+    singleInstanceNames_.append(name);
+    return singleInstanceAvailable_;
+}
+
+bool FakeSystem::showHelp(const QString& helpFile, int context)
+{
+    helpShown_.append({helpFile, context});
+    return helpResult_;
+}
+
+bool FakeSystem::closeWindowByTitle(const QString& title)
+{
+    closedWindowTitles_.append(title);
+    return closeWindowResult_;
+}

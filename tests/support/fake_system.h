@@ -1,0 +1,73 @@
+#pragma once
+
+#include "system.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A System that answers what the test configures and records every request.
+// Installs itself for its lifetime and restores the previous one after.
+class FakeSystem : public System {
+public:
+    struct StartedProgram {
+        QString path;
+        QStringList args;
+    };
+    struct HelpRequest {
+        QString file;
+        int context;
+    };
+
+    FakeSystem();
+    ~FakeSystem() override;
+    FakeSystem(const FakeSystem&) = delete;
+    FakeSystem& operator=(const FakeSystem&) = delete;
+
+    // Answers; the defaults are a working workstation with the PDF printer
+    // and its own empty temporary folder.
+    void setComputerName(const QString& name) { computerName_ = name; }
+    void setPrinters(const QStringList& printers) { printers_ = printers; }
+    void setSingleInstanceAvailable(bool available) { singleInstanceAvailable_ = available; }
+    void setTempFolder(const QString& folder) { tempFolder_ = folder; }
+    // What open, startProgram, showHelp and closeWindowByTitle return.
+    void setOpenResult(bool ok) { openResult_ = ok; }
+    void setStartResult(bool ok) { startResult_ = ok; }
+    void setHelpResult(bool ok) { helpResult_ = ok; }
+    void setCloseWindowResult(bool ok) { closeWindowResult_ = ok; }
+
+    // Requests, in the order they were made.
+    const QStringList& opened() const { return opened_; }
+    const QList<StartedProgram>& started() const { return started_; }
+    const QList<HelpRequest>& helpShown() const { return helpShown_; }
+    const QStringList& closedWindowTitles() const { return closedWindowTitles_; }
+    const QStringList& singleInstanceNames() const { return singleInstanceNames_; }
+
+    QString computerName() override { return computerName_; }
+    QStringList printers() override { return printers_; }
+    bool open(const QString& target) override;
+    bool startProgram(const QString& path, const QStringList& args = {}) override;
+    bool acquireSingleInstance(const QString& name) override;
+    QString tempFolder() override { return tempFolder_; }
+    bool showHelp(const QString& helpFile, int context) override;
+    bool closeWindowByTitle(const QString& title) override;
+
+private:
+    System* previous_;
+    QTemporaryDir ownTemp_;
+    QString computerName_ = QStringLiteral("PC-PROVA");
+    QStringList printers_{PdfPrinterName};
+    bool singleInstanceAvailable_ = true;
+    QString tempFolder_;
+    bool openResult_ = true;
+    bool startResult_ = true;
+    bool helpResult_ = true;
+    bool closeWindowResult_ = false;
+
+    QStringList opened_;
+    QList<StartedProgram> started_;
+    QList<HelpRequest> helpShown_;
+    QStringList closedWindowTitles_;
+    QStringList singleInstanceNames_;
+};
