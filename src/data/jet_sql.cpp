@@ -364,6 +364,150 @@ void RewriteUpdateJoin(Tokens& t, const QString& sql) {
     t = Tokenize(out);
 }
 
+
+// Jet column types in CREATE TABLE / ALTER TABLE ... ADD, as the storage
+// conventions of the archive declare them.
+QString NativeColumnType(const QString& jetType, bool& isCounter) {
+    const QString t = jetType.toUpper();
+    isCounter = false;
+    if (t == QLatin1String("COUNTER") || t == QLatin1String("AUTOINCREMENT")) {
+        isCounter = true;
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    }
+    static const QStringList text = {"TEXT", "VARCHAR", "CHAR", "CHARACTER", "MEMO", "LONGTEXT", "STRING", "NTEXT", "NVARCHAR", "NCHAR", "LONGCHAR"};
+    static const QStringList integer = {"LONG", "INTEGER", "INT", "SHORT", "SMALLINT", "BYTE", "TINYINT", "INTEGER4", "INTEGER2"};
+    static const QStringList boolean = {"YESNO", "BIT", "LOGICAL", "BOOLEAN", "LOGICAL1"};
+    static const QStringList date = {"DATETIME", "DATE", "TIME", "TIMESTAMP"};
+    static const QStringList currency = {"CURRENCY", "MONEY"};
+    static const QStringList real = {"DOUBLE", "FLOAT", "SINGLE", "REAL", "NUMERIC", "DECIMAL", "FLOAT8", "FLOAT4", "NUMBER"};
+    static const QStringList blob = {"LONGBINARY", "OLEOBJECT", "IMAGE", "BINARY", "VARBINARY", "GENERAL"};
+    if (text.contains(t)) return QStringLiteral("TEXT COLLATE NOCASE");
+    if (integer.contains(t)) return QStringLiteral("INTEGER");
+    if (boolean.contains(t)) return QStringLiteral("BOOLEAN NOT NULL DEFAULT 0");
+    if (date.contains(t)) return QStringLiteral("DATETIME");
+    if (currency.contains(t)) return QStringLiteral("CURRENCY");
+    if (real.contains(t)) return QStringLiteral("REAL");
+    if (blob.contains(t)) return QStringLiteral("BLOB");
+    return {};
+}
+
+// Rewrites one column definition (tokens from its name to its end).
+Tokens RewriteColumnDefinition(const Tokens& def) {
+    size_t name = NextSig(def, 0);
+    size_t type = name < def.size() ? NextSig(def, name + 1) : def.size();
+    if (type >= def.size() || def[type].kind != Token::Word) return def;
+    bool counter = false;
+    const QString native = NativeColumnType(def[type].text, counter);
+    if (native.isEmpty()) return def;
+    // A size or precision after the type, e.g. TEXT(50), DECIMAL(10,2), COUNTER(1,1).
+    size_t after = NextSig(def, type + 1);
+    if (after < def.size() && def[after].isOp("(")) {
+        while (after < def.size() && !def[after].isOp(")")) ++after;
+        if (after < def.size()) ++after;
+    } else {
+        after = type + 1;
+    }
+    Tokens out(def.begin(), def.begin() + type);
+    out.push_back({Token::Word, native});
+    Tokens rest(def.begin() + after, def.end());
+    if (counter) {
+        // The counter is the key already: drop a key clause that follows it.
+        for (size_t i = 0; i < rest.size(); ++i) {
+            size_t j = i;
+            if (!rest[j].significant()) continue;
+            size_t k = j;
+            if (rest[k].isWord("constraint")) {
+                k = NextSig(rest, k + 1);           // constraint name
+                k = k < rest.size() ? NextSig(rest, k + 1) : k;
+            }
+            if (k < rest.size() && rest[k].isWord("primary")) {
+                size_t key = NextSig(rest, k + 1);
+                // Blanks before the clause go with it.
+                if (key < rest.size() && rest[key].isWord("key")) rest.erase(rest.begin(), rest.begin() + key + 1);
+            }
+            break;
+        }
+    }
+    // A yes/no column's NOT NULL DEFAULT 0 is already written.
+    bool nativeNotNull = native.contains(QLatin1String("NOT NULL"));
+    if (nativeNotNull) {
+        for (size_t i = 0; i + 2 < rest.size(); ++i) {
+            if (rest[i].isWord("not")) {
+                size_t n = NextSig(rest, i + 1);
+                if (n < rest.size() && rest[n].isWord("null")) {
+                    rest.erase(rest.begin() + i, rest.begin() + n + 1);
+                    break;
+                }
+            }
+        }
+        for (size_t i = 0; i < rest.size(); ++i) {
+            if (rest[i].isWord("default")) {
+                size_t v = NextSig(rest, i + 1);
+                if (v < rest.size()) {
+                    out.back().text = QStringLiteral("BOOLEAN NOT NULL");
+                    break;
+                }
+            }
+        }
+    }
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+}
+
+void RewriteDefinitions(Tokens& t) {
+    size_t first = NextSig(t, 0);
+    if (first >= t.size()) return;
+    size_t second = NextSig(t, first + 1);
+    if (second >= t.size() || !t[second].isWord("table")) return;
+    if (t[first].isWord("create")) {
+        // The column list: the outermost parentheses after the table name.
+        size_t open = second;
+        while (open < t.size() && !t[open].isOp("(")) ++open;
+        if (open >= t.size()) return;
+        Tokens out(t.begin(), t.begin() + open + 1);
+        Tokens item;
+        int depth = 0;
+        size_t i = open + 1;
+        auto flush = [&] {
+            size_t head = NextSig(item, 0);
+            const bool constraint = head < item.size() &&
+                                    (item[head].isWord("constraint") || item[head].isWord("primary") ||
+                                     item[head].isWord("unique") || item[head].isWord("foreign") || item[head].isWord("check"));
+            Tokens rewritten = constraint ? item : RewriteColumnDefinition(item);
+            out.insert(out.end(), rewritten.begin(), rewritten.end());
+            item.clear();
+        };
+        for (; i < t.size(); ++i) {
+            if (t[i].isOp("(")) ++depth;
+            if (t[i].isOp(")")) {
+                if (depth == 0) break;
+                --depth;
+            }
+            if (depth == 0 && t[i].isOp(",")) {
+                flush();
+                out.push_back(t[i]);
+                continue;
+            }
+            item.push_back(t[i]);
+        }
+        flush();
+        out.insert(out.end(), t.begin() + std::min(i, t.size()), t.end());
+        t = out;
+    } else if (t[first].isWord("alter")) {
+        // ALTER TABLE name ADD [COLUMN] definition
+        size_t name = NextSig(t, second + 1);
+        size_t add = name < t.size() ? NextSig(t, name + 1) : t.size();
+        if (add >= t.size() || !t[add].isWord("add")) return;
+        size_t def = NextSig(t, add + 1);
+        if (def < t.size() && t[def].isWord("column")) def = NextSig(t, def + 1);
+        if (def >= t.size() || t[def].isWord("constraint") || t[def].isWord("primary")) return;
+        Tokens column(t.begin() + def, t.end());
+        Tokens rewritten = RewriteColumnDefinition(column);
+        t.erase(t.begin() + def, t.end());
+        t.insert(t.end(), rewritten.begin(), rewritten.end());
+    }
+}
+
 }  // namespace
 
 namespace JetSql {
@@ -373,6 +517,7 @@ QString translate(const QString& jetStatement, Dialect) {
     RewriteSimple(tokens, jetStatement);
     RewriteUpdateJoin(tokens, jetStatement);
     RewriteTop(tokens, jetStatement);
+    RewriteDefinitions(tokens);
     return Render(tokens);
 }
 

@@ -130,3 +130,36 @@ TEST(JetExecution, OnlyOneStatementPerText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Update scripts may define tables in Jet terms; the columns must come out
+// with the archive's own types, so that counters count and texts compare
+// without regard to case.
+TEST(JetDefinitions, TablesAndColumnsGetTheArchivesTypes) {
+    EXPECT_EQ(JetSql::translate("CREATE TABLE Note (Id COUNTER PRIMARY KEY, Testo TEXT(50) NOT NULL, Fatto BIT, "
+                                "Importo CURRENCY, Quando DATETIME, Pezzi LONG, Foto LONGBINARY, Peso DOUBLE)")
+                  .toStdString(),
+              "CREATE TABLE Note (Id INTEGER PRIMARY KEY AUTOINCREMENT, Testo TEXT COLLATE NOCASE NOT NULL, Fatto BOOLEAN "
+              "NOT NULL DEFAULT 0, Importo CURRENCY, Quando DATETIME, Pezzi INTEGER, Foto BLOB, Peso REAL)");
+    EXPECT_EQ(JetSql::translate("ALTER TABLE Associati ADD COLUMN Soprannome TEXT(30)").toStdString(),
+              "ALTER TABLE Associati ADD COLUMN Soprannome TEXT COLLATE NOCASE");
+    EXPECT_EQ(JetSql::translate("alter table Bank add Chiusa YESNO DEFAULT True").toStdString(),
+              "alter table Bank add Chiusa BOOLEAN NOT NULL DEFAULT 1");
+
+    TestArchive archive;
+    Connection& c = archive.connection();
+    c.execute("CREATE TABLE Note (ID COUNTER CONSTRAINT pk PRIMARY KEY, Testo TEXT(50), Fatto YESNO)");
+    c.execute("ALTER TABLE Note ADD COLUMN Quando DATETIME");
+    c.execute("insert into Note (Testo) values ('Prima'), ('seconda')");
+    const QueryResult r = c.query("select * from Note where Testo = 'PRIMA'");
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.value(0, "ID").toInt(), 1);
+    EXPECT_EQ(r.value(0, "Fatto").metaType().id(), QMetaType::Bool);
+    EXPECT_EQ(r.columns[3].type, FieldType::DateTime);
+    c.execute("delete * from Note where ID = 2");
+    c.execute("insert into Note (Testo) values ('terza')");
+    EXPECT_EQ(c.query("select max(ID) as m from Note").value(0, "m").toInt(), 3);  // never reused
+}
+
+}  // namespace
