@@ -76,6 +76,7 @@ void BM_Open_Dataset(benchmark::State& state) {
     c.open(ArchivePath());
     long rss = 0;
     int rows = 0;
+    qint64 held = 0;
     for (auto _ : state) {
         Dataset ds(c, "TableAssociati");
         ds.setSql(kMembers);
@@ -83,7 +84,9 @@ void BM_Open_Dataset(benchmark::State& state) {
         ds.open();
         rss = ResidentKb() - before;
         rows = ds.recordCount();
+        held = ds.memoryUsage();
     }
+    state.counters["held_MB"] = double(held) / (1024.0 * 1024.0);
     state.counters["rows"] = rows;
     state.counters["resident_MB"] = double(rss) / 1024.0;
 }

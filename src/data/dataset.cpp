@@ -4,24 +4,97 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <sqlite3.h>
 
-// One stored value. Texts and blobs live in the dataset's byte arena, dates
-// are packed as the number yyyymmddhhmmss so they compare as integers.
+// One stored value in 8 bytes: a 4-bit kind and a 60-bit payload. Texts,
+// blobs and the rare numbers that do not fit the payload live in the
+// dataset's byte arena; dates are packed as the number yyyymmddhhmmss so
+// they compare as integers; amounts with up to four decimals are kept as
+// integers of ten-thousandths.
 struct Dataset::Cell {
     enum Tag : quint8 { Null, Int, Real, Bool, Text, Date, Blob };
-    Tag tag = Null;
-    union {
-        qint64 i;
-        double d;
-        struct {
-            quint32 off;
-            quint32 len;
-        } s;
-    };
-    Cell() : i(0) {}
+
+    quint64 bits = 0;
+
+    Tag tag() const {
+        switch (kind()) {
+        case kInt: case kWideInt: return Int;
+        case kScaled: case kWideReal: return Real;
+        case kBool: return Bool;
+        case kText: return Text;
+        case kDate: return Date;
+        case kBlob: return Blob;
+        default: return Null;
+        }
+    }
+    bool boolean() const { return payload() != 0; }
+    qint64 packedDate() const { return qint64(payload()); }
+    quint32 off() const { return quint32(payload() >> 28); }
+    quint32 len() const { return quint32(payload() & ((quint64(1) << 28) - 1)); }
+    qint64 integer(const std::vector<char>& arena) const {
+        if (kind() == kInt) return qint64(payload()) - kBias;
+        qint64 v;
+        std::memcpy(&v, arena.data() + payload(), sizeof v);
+        return v;
+    }
+    double real(const std::vector<char>& arena) const {
+        switch (kind()) {
+        case kScaled: return double(qint64(payload()) - kBias) / 10000.0;
+        case kWideReal: {
+            double v;
+            std::memcpy(&v, arena.data() + payload(), sizeof v);
+            return v;
+        }
+        case kBool: return boolean() ? 1 : 0;
+        default: return double(integer(arena));
+        }
+    }
+
+    static Cell makeInt(qint64 v, std::vector<char>& arena) {
+        if (v >= -kBias && v < kBias) return make(kInt, quint64(v + kBias));
+        return make(kWideInt, box(&v, arena));
+    }
+    static Cell makeReal(double v, std::vector<char>& arena) {
+        const double scaled = v * 10000.0;
+        if (scaled > -double(kBias) && scaled < double(kBias)) {
+            const qint64 k = std::llround(scaled);
+            if (double(k) / 10000.0 == v) return make(kScaled, quint64(k + kBias));
+        }
+        return make(kWideReal, box(&v, arena));
+    }
+    static Cell makeBool(bool v) { return make(kBool, v ? 1 : 0); }
+    static Cell makeDate(qint64 packed) { return make(kDate, quint64(packed)); }
+    static Cell makeBytes(Tag tag, const char* data, qsizetype size, std::vector<char>& arena) {
+        if (size >= (qsizetype(1) << 28) || arena.size() + size_t(size) > 0xFFFFFFFFu)
+            throw DatabaseError(QStringLiteral("Valore troppo grande per essere mostrato"));
+        const quint64 at = arena.size();
+        arena.insert(arena.end(), data, data + size);
+        return make(tag == Blob ? kBlob : kText, (at << 28) | quint64(size));
+    }
+
+private:
+    enum Kind : quint8 { kNull, kInt, kScaled, kBool, kText, kDate, kBlob, kWideInt, kWideReal };
+    static constexpr qint64 kBias = qint64(1) << 59;
+    static constexpr quint64 kPayload = (quint64(1) << 60) - 1;
+
+    Kind kind() const { return Kind(bits >> 60); }
+    quint64 payload() const { return bits & kPayload; }
+    static Cell make(Kind k, quint64 payload) {
+        Cell c;
+        c.bits = (quint64(k) << 60) | (payload & kPayload);
+        return c;
+    }
+    static quint64 box(const void* v, std::vector<char>& arena) {
+        if (arena.size() + 8 > 0xFFFFFFFFu) throw DatabaseError(QStringLiteral("Valore troppo grande per essere mostrato"));
+        const quint64 at = arena.size();
+        const char* bytes = static_cast<const char*>(v);
+        arena.insert(arena.end(), bytes, bytes + 8);
+        return at;
+    }
 };
+static_assert(sizeof(quint64) == 8);
 
 struct Dataset::Table {
     QString name;
@@ -31,8 +104,6 @@ struct Dataset::Table {
 };
 
 namespace {
-
-using Cell = QVariant;  // placeholder to keep helper signatures short below
 
 bool ParsePackedDate(const char* s, int len, qint64& out) {
     auto digits = [&](int at, int count, int& value) {
@@ -216,13 +287,13 @@ private:
             return false;
         case FilterNode::Kind::Not: return !eval(*n.children.front(), row);
         case FilterNode::Kind::IsNull: {
-            const bool isNull = ds_.cells_[size_t(row) * ds_.columns_.size() + n.column].tag == Cell::Null;
+            const bool isNull = ds_.cells_[size_t(row) * ds_.columns_.size() + n.column].tag() == Cell::Null;
             return n.negated ? !isNull : isNull;
         }
         case FilterNode::Kind::Compare: break;
         }
         const Cell& cell = ds_.cells_[size_t(row) * ds_.columns_.size() + n.column];
-        switch (cell.tag) {
+        switch (cell.tag()) {
         case Cell::Null:
             // A yes/no column without value reads as false.
             if (ds_.columns_[n.column].type == FieldType::Boolean) return ordered(n.op, 0.0, n.number);
@@ -234,18 +305,18 @@ private:
         }
         case Cell::Int:
         case Cell::Real: {
-            const double v = cell.tag == Cell::Int ? double(cell.i) : cell.d;
+            const double v = cell.real(ds_.arena_);
             if (n.op == FilterNode::Op::Like) return likeText(n, FoldCase(DisplayText(FieldType::Float, v)));
             if (!n.numberValid) return false;
             return ordered(n.op, v, n.number);
         }
         case Cell::Bool:
             if (n.op == FilterNode::Op::Like) return false;
-            return ordered(n.op, cell.i != 0 ? 1 : 0, n.boolean ? 1 : 0);
+            return ordered(n.op, cell.boolean() ? 1 : 0, n.boolean ? 1 : 0);
         case Cell::Date:
-            if (n.op == FilterNode::Op::Like) return likeText(n, DisplayText(FieldType::DateTime, UnpackDate(cell.i)));
+            if (n.op == FilterNode::Op::Like) return likeText(n, DisplayText(FieldType::DateTime, UnpackDate(cell.packedDate())));
             if (!n.dateValid) return false;
-            return ordered(n.op, cell.i, n.date);
+            return ordered(n.op, cell.packedDate(), n.date);
         case Cell::Blob: return false;
         }
         return false;
@@ -289,38 +360,26 @@ void Dataset::fetch() {
             Cell cell;
             switch (sqlite3_column_type(h, i)) {
             case SQLITE_NULL: break;
-            case SQLITE_INTEGER:
-                cell.i = sqlite3_column_int64(h, i);
-                if (types[i] == FieldType::Boolean) cell.tag = Cell::Bool, cell.i = cell.i != 0;
-                else if (types[i] == FieldType::Float || types[i] == FieldType::Currency) cell.tag = Cell::Real, cell.d = double(cell.i);
-                else cell.tag = Cell::Int;
+            case SQLITE_INTEGER: {
+                const qint64 v = sqlite3_column_int64(h, i);
+                if (types[i] == FieldType::Boolean) cell = Cell::makeBool(v != 0);
+                else if (types[i] == FieldType::Float || types[i] == FieldType::Currency) cell = Cell::makeReal(double(v), arena);
+                else cell = Cell::makeInt(v, arena);
                 break;
-            case SQLITE_FLOAT:
-                cell.tag = Cell::Real;
-                cell.d = sqlite3_column_double(h, i);
-                break;
+            }
+            case SQLITE_FLOAT: cell = Cell::makeReal(sqlite3_column_double(h, i), arena); break;
             case SQLITE_TEXT: {
                 const char* text = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
                 const int len = sqlite3_column_bytes(h, i);
-                if (types[i] == FieldType::DateTime && ParsePackedDate(text, len, cell.i)) {
-                    cell.tag = Cell::Date;
-                    break;
-                }
-                cell.tag = Cell::Text;
-                cell.s.off = quint32(arena.size());
-                cell.s.len = quint32(len);
-                arena.insert(arena.end(), text, text + len);
+                qint64 packed = 0;
+                if (types[i] == FieldType::DateTime && ParsePackedDate(text, len, packed)) cell = Cell::makeDate(packed);
+                else cell = Cell::makeBytes(Cell::Text, text, len, arena);
                 break;
             }
-            case SQLITE_BLOB: {
-                const char* bytes = static_cast<const char*>(sqlite3_column_blob(h, i));
-                const int len = sqlite3_column_bytes(h, i);
-                cell.tag = Cell::Blob;
-                cell.s.off = quint32(arena.size());
-                cell.s.len = quint32(len);
-                arena.insert(arena.end(), bytes, bytes + len);
+            case SQLITE_BLOB:
+                cell = Cell::makeBytes(Cell::Blob, static_cast<const char*>(sqlite3_column_blob(h, i)),
+                                       sqlite3_column_bytes(h, i), arena);
                 break;
-            }
             }
             cells.push_back(cell);
         }
@@ -331,10 +390,10 @@ void Dataset::fetch() {
         if (columns[i].type != FieldType::Unknown) continue;
         for (size_t r = 0; r < rows; ++r) {
             const Cell& c = cells[r * n + i];
-            if (c.tag == Cell::Null) continue;
-            columns[i].type = c.tag == Cell::Int ? FieldType::Integer
-                              : c.tag == Cell::Real ? FieldType::Float
-                              : c.tag == Cell::Blob ? FieldType::Blob
+            if (c.tag() == Cell::Null) continue;
+            columns[i].type = c.tag() == Cell::Int ? FieldType::Integer
+                              : c.tag() == Cell::Real ? FieldType::Float
+                              : c.tag() == Cell::Blob ? FieldType::Blob
                                                     : FieldType::Text;
             break;
         }
@@ -362,6 +421,9 @@ void Dataset::fetch() {
             tables[t].keyColumn = i;
     }
 
+    // Growth leaves up to half of each buffer unused: give it back.
+    cells.shrink_to_fit();
+    arena.shrink_to_fit();
     columns_ = std::move(columns);
     tables_ = std::move(tables);
     columnTable_ = std::move(columnTable);
@@ -496,7 +558,7 @@ const QString& Dataset::folded(int storageRow, int column) {
         const size_t n = columns_.size();
         for (int r = 0; r < rows; ++r) {
             const Cell& c = cells_[size_t(r) * n + column];
-            if (c.tag == Cell::Text) cache[r] = FoldCase(QString::fromUtf8(arena_.data() + c.s.off, c.s.len));
+            if (c.tag() == Cell::Text) cache[r] = FoldCase(QString::fromUtf8(arena_.data() + c.off(), c.len()));
         }
     }
     return cache[storageRow];
@@ -509,7 +571,7 @@ void Dataset::invalidateCaches(int storageRow) {
         if (cache.empty()) continue;
         if (int(cache.size()) <= storageRow) cache.resize(storageRow + 1);
         const Cell& cell = cells_[size_t(storageRow) * n + c];
-        cache[storageRow] = cell.tag == Cell::Text ? FoldCase(QString::fromUtf8(arena_.data() + cell.s.off, cell.s.len)) : QString();
+        cache[storageRow] = cell.tag() == Cell::Text ? FoldCase(QString::fromUtf8(arena_.data() + cell.off(), cell.len())) : QString();
     }
 }
 
@@ -535,12 +597,12 @@ void Dataset::rebuildSorted() {
                                 sortText_);
         Key k{c, s.descending, {}};
         bool anyText = false;
-        for (int r : sorted_) anyText = anyText || cells_[size_t(r) * n + c].tag == Cell::Text;
+        for (int r : sorted_) anyText = anyText || cells_[size_t(r) * n + c].tag() == Cell::Text;
         if (anyText) {
             k.text.resize(rows);
             for (int r : sorted_) {
                 const Cell& cell = cells_[size_t(r) * n + c];
-                if (cell.tag == Cell::Text) k.text[r] = SortKey(QString::fromUtf8(arena_.data() + cell.s.off, cell.s.len));
+                if (cell.tag() == Cell::Text) k.text[r] = SortKey(QString::fromUtf8(arena_.data() + cell.off(), cell.len()));
             }
         }
         keys.push_back(std::move(k));
@@ -549,19 +611,26 @@ void Dataset::rebuildSorted() {
         const Cell& x = cells_[size_t(a) * n + k.column];
         const Cell& y = cells_[size_t(b) * n + k.column];
         // Empty values first, as the engine orders them.
-        if (x.tag == Cell::Null || y.tag == Cell::Null) return (x.tag != Cell::Null) - (y.tag != Cell::Null);
-        if (x.tag == Cell::Text && y.tag == Cell::Text) {
+        const Cell::Tag xt = x.tag(), yt = y.tag();
+        if (xt == Cell::Null || yt == Cell::Null) return (xt != Cell::Null) - (yt != Cell::Null);
+        if (xt == Cell::Text && yt == Cell::Text) {
             int c = QStringView(k.text[a]).compare(QStringView(k.text[b]));
             if (c == 0)
-                c = QString::fromUtf8(arena_.data() + x.s.off, x.s.len).compare(QString::fromUtf8(arena_.data() + y.s.off, y.s.len));
+                c = QString::fromUtf8(arena_.data() + x.off(), x.len()).compare(QString::fromUtf8(arena_.data() + y.off(), y.len()));
             return c;
         }
-        auto num = [](const Cell& c) { return c.tag == Cell::Real ? c.d : double(c.i); };
-        const bool xn = x.tag == Cell::Int || x.tag == Cell::Real || x.tag == Cell::Bool;
-        const bool yn = y.tag == Cell::Int || y.tag == Cell::Real || y.tag == Cell::Bool;
-        if (xn && yn) return num(x) < num(y) ? -1 : num(x) > num(y) ? 1 : 0;
-        if (x.tag == Cell::Date && y.tag == Cell::Date) return x.i < y.i ? -1 : x.i > y.i ? 1 : 0;
-        return int(x.tag) - int(y.tag);
+        const bool xn = xt == Cell::Int || xt == Cell::Real || xt == Cell::Bool;
+        const bool yn = yt == Cell::Int || yt == Cell::Real || yt == Cell::Bool;
+        if (xt == Cell::Int && yt == Cell::Int) {
+            const qint64 u = x.integer(arena_), v = y.integer(arena_);
+            return u < v ? -1 : u > v ? 1 : 0;
+        }
+        if (xn && yn) {
+            const double u = x.real(arena_), v = y.real(arena_);
+            return u < v ? -1 : u > v ? 1 : 0;
+        }
+        if (xt == Cell::Date && yt == Cell::Date) return x.packedDate() < y.packedDate() ? -1 : x.packedDate() > y.packedDate() ? 1 : 0;
+        return int(xt) - int(yt);
     };
     std::stable_sort(sorted_.begin(), sorted_.end(), [&](int a, int b) {
         for (const Key& k : keys) {
@@ -692,7 +761,7 @@ bool Dataset::locate(const QString& fieldName, const QVariant& wanted) {
         bool match;
         if (isText) {
             const Cell& cell = cells_[size_t(view_[r]) * columns_.size() + c];
-            match = cell.tag == Cell::Text && folded(view_[r], c) == foldedTarget;
+            match = cell.tag() == Cell::Text && folded(view_[r], c) == foldedTarget;
         } else {
             const QVariant v = cellValue(view_[r], c);
             match = SameValue(v, target) ||
@@ -735,52 +804,40 @@ FieldType Dataset::fieldType(const QString& name) const { return columns_[requir
 
 QVariant Dataset::cellValue(int storageRow, int column) const {
     const Cell& c = cells_[size_t(storageRow) * columns_.size() + column];
-    switch (c.tag) {
+    switch (c.tag()) {
     case Cell::Null: return columns_[column].type == FieldType::Boolean ? QVariant(false) : QVariant();
-    case Cell::Int: return qlonglong(c.i);
-    case Cell::Real: return c.d;
-    case Cell::Bool: return c.i != 0;
-    case Cell::Text: return QString::fromUtf8(arena_.data() + c.s.off, c.s.len);
-    case Cell::Date: return UnpackDate(c.i);
-    case Cell::Blob: return QByteArray(arena_.data() + c.s.off, c.s.len);
+    case Cell::Int: return qlonglong(c.integer(arena_));
+    case Cell::Real: return c.real(arena_);
+    case Cell::Bool: return c.boolean();
+    case Cell::Text: return QString::fromUtf8(arena_.data() + c.off(), c.len());
+    case Cell::Date: return UnpackDate(c.packedDate());
+    case Cell::Blob: return QByteArray(arena_.data() + c.off(), c.len());
     }
     return {};
 }
 
 Dataset::Cell Dataset::makeCell(int column, const QVariant& v) {
-    Cell c;
-    if (!v.isValid() || v.isNull()) return c;
-    auto store = [&](const QByteArray& bytes, Cell::Tag tag) {
-        c.tag = tag;
-        c.s.off = quint32(arena_.size());
-        c.s.len = quint32(bytes.size());
-        arena_.insert(arena_.end(), bytes.constData(), bytes.constData() + bytes.size());
-    };
+    if (!v.isValid() || v.isNull()) return Cell();
     switch (v.metaType().id()) {
-    case QMetaType::Bool:
-        c.tag = Cell::Bool;
-        c.i = v.toBool();
-        break;
+    case QMetaType::Bool: return Cell::makeBool(v.toBool());
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        if (columns_[column].type == FieldType::Boolean) c.tag = Cell::Bool, c.i = v.toLongLong() != 0;
-        else c.tag = Cell::Int, c.i = v.toLongLong();
-        break;
+        if (columns_[column].type == FieldType::Boolean) return Cell::makeBool(v.toLongLong() != 0);
+        return Cell::makeInt(v.toLongLong(), arena_);
     case QMetaType::Double:
-    case QMetaType::Float:
-        c.tag = Cell::Real;
-        c.d = v.toDouble();
-        break;
-    case QMetaType::QDateTime:
-        c.tag = Cell::Date;
-        c.i = PackDate(v.toDateTime());
-        break;
-    case QMetaType::QByteArray: store(v.toByteArray(), Cell::Blob); break;
-    default: store(v.toString().toUtf8(), Cell::Text); break;
+    case QMetaType::Float: return Cell::makeReal(v.toDouble(), arena_);
+    case QMetaType::QDateTime: return Cell::makeDate(PackDate(v.toDateTime()));
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        return Cell::makeBytes(Cell::Blob, bytes.constData(), bytes.size(), arena_);
     }
-    return c;
+    default: {
+        const QByteArray bytes = v.toString().toUtf8();
+        return Cell::makeBytes(Cell::Text, bytes.constData(), bytes.size(), arena_);
+    }
+    }
 }
 
 QVariant Dataset::value(int column) const {
@@ -800,7 +857,7 @@ bool Dataset::isNull(const QString& name) const {
     const int c = requireField(name);
     if (state_ == State::Edit || state_ == State::Insert) return !buffer_[c].isValid() || buffer_[c].isNull();
     if (view_.empty()) return true;
-    return cells_[size_t(view_[pos_]) * columns_.size() + c].tag == Cell::Null;
+    return cells_[size_t(view_[pos_]) * columns_.size() + c].tag() == Cell::Null;
 }
 
 QString Dataset::text(const QString& name) const {
@@ -1009,6 +1066,14 @@ void Dataset::deleteRow() {
     view_.erase(view_.begin() + pos_);
     placeCursor(pos_);
     notifyReset();
+}
+
+qint64 Dataset::memoryUsage() const {
+    qint64 bytes = qint64(cells_.capacity() * sizeof(Cell)) + qint64(arena_.capacity()) +
+                   qint64((sorted_.capacity() + view_.capacity()) * sizeof(int)) + qint64(deleted_.capacity());
+    for (const auto& cache : foldCache_)
+        for (const QString& s : cache) bytes += qint64(sizeof(QString)) + s.capacity() * 2;
+    return bytes;
 }
 
 void Dataset::disableControls() { ++disabled_; }

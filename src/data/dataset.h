@@ -91,6 +91,9 @@ public:
     void cancel();
     void deleteRow();
 
+    // Bytes held for the rows (cells, texts and the visible-row lists).
+    qint64 memoryUsage() const;
+
     // The key column of the table rows are written to ("" when none).
     QString keyField() const;
 
