@@ -19,7 +19,7 @@ ListWindow::ListWindow(const QString& className, const QString& objectName, cons
                        Dataset* dataset, QWidget* parent)
     : Form(className, objectName, caption, helpContext, parent), dataset_(dataset) {
     outer_ = new QVBoxLayout(this);
-    auto* toolbar = new QHBoxLayout;
+    auto* toolbar = toolbar_ = new QHBoxLayout;
     auto button = [&](SpeedButton*& b, const char* name, const char* text, const char* hint) {
         b = new SpeedButton(QString::fromUtf8(text), QString::fromUtf8(hint), this);
         b->setObjectName(QString::fromUtf8(name));

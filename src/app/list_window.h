@@ -85,6 +85,8 @@ protected:
     // filter on every change.
     void addSearchBoxes(const QString& panelCaption, std::initializer_list<SearchSpec> boxes, bool live = true);
     QHBoxLayout* searchPanelButtons() const { return searchButtons_; }
+    // The toolbar row, for a window's own extra buttons.
+    QHBoxLayout* toolbarLayout() const { return toolbar_; }
     // The grid's pop-up menu with the layout commands, stored under the name.
     void setGridLayout(const QString& layoutName, const QStringList& menuCaptions);
     QMenu* popupMenu() const { return popup_; }
@@ -108,6 +110,7 @@ private:
 
     Dataset* dataset_;
     QVBoxLayout* outer_ = nullptr;
+    QHBoxLayout* toolbar_ = nullptr;
     QWidget* searchPanel_ = nullptr;
     QGridLayout* searchGrid_ = nullptr;
     QHBoxLayout* searchButtons_ = nullptr;

@@ -180,6 +180,29 @@ void RecordWindow::addRow(const QString& label, std::initializer_list<QWidget*> 
     form->addRow(label, line);
 }
 
+void RecordWindow::addBeside(const QString& inputName, std::initializer_list<QWidget*> controls) {
+    QWidget* in = input(inputName);
+    auto* form = in && in->parentWidget() ? qobject_cast<QFormLayout*>(in->parentWidget()->layout()) : nullptr;
+    int row = -1;
+    QFormLayout::ItemRole role;
+    if (form) form->getWidgetPosition(in, &row, &role);
+    if (row < 0) return;
+    QLayoutItem* labelItem = form->itemAt(row, QFormLayout::LabelRole);
+    QWidget* label = labelItem ? labelItem->widget() : nullptr;
+    // The row is rebuilt with the input and the controls side by side; the
+    // widgets themselves stay, only their layout items are replaced.
+    const QFormLayout::TakeRowResult taken = form->takeRow(row);
+    delete taken.labelItem;
+    delete taken.fieldItem;
+    auto* line = new QHBoxLayout;
+    line->addWidget(in, 1);
+    for (QWidget* c : controls) {
+        line->addWidget(c);
+        byName_.insert(c->objectName(), c);
+    }
+    form->insertRow(row, label, line);
+}
+
 bool RecordWindow::isEmpty(const Input& in) const {
     QString text;
     if (auto* e = qobject_cast<DBEdit*>(in.widget)) text = e->text();
@@ -192,7 +215,14 @@ bool RecordWindow::isEmpty(const Input& in) const {
 }
 
 bool RecordWindow::checkRequired() {
-    for (const Input& in : inputs_) {
+    QVector<const Input*> order;
+    for (const QString& name : requiredOrder_)
+        for (const Input& in : inputs_)
+            if (in.widget->objectName() == name) order << &in;
+    for (const Input& in : inputs_)
+        if (!order.contains(&in)) order << &in;
+    for (const Input* input : order) {
+        const Input& in = *input;
         if (!in.spec.required || !isEmpty(in)) continue;
         dialogs().message(QString::fromUtf8(in.spec.required), QString::fromUtf8(in.spec.caption), MsgButtons::Ok,
                           MsgIcon::Error);

@@ -84,10 +84,15 @@ protected:
     void addControl(QWidget* control, const QString& label = {}, int page = 0, bool tracksChanges = true);
     // Adds controls side by side on one line of a page.
     void addRow(const QString& label, std::initializer_list<QWidget*> controls, int page = 0);
+    // Puts controls (e.g. small buttons) on the line of an input already added.
+    void addBeside(const QString& inputName, std::initializer_list<QWidget*> controls);
 
     // The toolbar caption of the hidden save button ("Salva" or "salva").
     void setSaveCaption(const QString& caption);
     void setKeyField(const QString& key) { keyField_ = key; }
+    // Required inputs are checked in table order unless the window names
+    // another order (by control name).
+    void setRequiredOrder(const QStringList& controls) { requiredOrder_ = controls; }
     // Most windows save with PostAndRelocate; a few with SaveAndRelocate.
     void useSaveAndRelocate(bool use) { saveAndRelocate_ = use; }
 
@@ -118,4 +123,5 @@ private:
     QVector<Input> inputs_;
     QHash<QString, QWidget*> byName_;
     bool saveAndRelocate_ = false;
+    QStringList requiredOrder_;
 };

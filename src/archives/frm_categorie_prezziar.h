@@ -1,13 +1,20 @@
 #pragma once
 
-#include "form.h"
+#include "list_window.h"
 
-// "Categorie Servizi": not built yet; exists so the program creates every window.
-class TfrmCategoriePrezziar : public Form {
+// The categories of services. Services keep a copy of their category's
+// description, so renaming or deleting a category leaves them as they are.
+class TfrmCategoriePrezziar : public ListWindow {
     Q_OBJECT
 public:
-    explicit TfrmCategoriePrezziar(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmCategoriePrezziar"), QStringLiteral("frmCategoriePrezziar"), QStringLiteral("Categorie Servizi"), 1100, parent) {}
+    explicit TfrmCategoriePrezziar(QWidget* parent = nullptr);
+    RecordWindow* recordWindow() const override;
+
+    // The record window is shown with its picture loaded.
+    void spdAvantiClick() override;
+
+protected:
+    void afterNewRowStored(Dataset& ds) override;
 };
 
 extern TfrmCategoriePrezziar* frmCategoriePrezziar;

@@ -1,13 +1,42 @@
 #pragma once
 
-#include "form.h"
+#include "record_window.h"
 
-// "Categorie Servizi": not built yet; exists so the program creates every window.
-class TfrmCategoriePrezziarDett : public Form {
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// "Categorie Servizi": one category of services, with its higher category
+// and a picture kept as the path of a file.
+class TfrmCategoriePrezziarDett : public RecordWindow {
     Q_OBJECT
 public:
-    explicit TfrmCategoriePrezziarDett(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmCategoriePrezziarDett"), QStringLiteral("frmCategoriePrezziarDett"), QStringLiteral("Categorie Servizi"), 1100, parent) {}
+    explicit TfrmCategoriePrezziarDett(QWidget* parent = nullptr);
+
+    // The other categories' descriptions, sorted, after an empty first item
+    // (no higher category).
+    QComboBox* ComboBox1 = nullptr;
+    QPushButton* Button4 = nullptr;      // "Trova"
+    QLabel* Image1 = nullptr;
+    QPushButton* btnImmagine = nullptr;  // hidden; run by the list before showing
+
+    // Fills the higher-category box for the current row.
+    void FormActivate() override;
+    void Button4Click();
+    void btnImmagineClick();
+    void Image1Click();
+
+    // The picture shown (null when none).
+    const QImage& picture() const;
+
+protected:
+    // The higher category chosen in the box goes into parent_id.
+    void beforeStore() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showPicture(const QImage& picture);
+    QImage picture_;
 };
 
 extern TfrmCategoriePrezziarDett* frmCategoriePrezziarDett;

@@ -1,13 +1,17 @@
 #pragma once
 
-#include "form.h"
+#include "record_window.h"
 
-// "Comuni": not built yet; exists so the program creates every window.
-class TfrmComuniDett : public Form {
+class DBLookupComboBox;
+
+// One municipality: codes, province, region, nation and position.
+class TfrmComuniDett : public RecordWindow {
     Q_OBJECT
 public:
-    explicit TfrmComuniDett(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmComuniDett"), QStringLiteral("frmComuniDett"), QStringLiteral("Comuni"), 900, parent) {}
+    explicit TfrmComuniDett(QWidget* parent = nullptr);
+
+    // A province chosen: its region comes with it, when it has one.
+    void DBLookupComboBox1Click();
 };
 
 extern TfrmComuniDett* frmComuniDett;

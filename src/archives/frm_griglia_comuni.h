@@ -1,13 +1,17 @@
 #pragma once
 
-#include "form.h"
+#include "list_window.h"
 
-// "Comuni": not built yet; exists so the program creates every window.
-class TfrmGrigliaComuni : public Form {
+// The municipalities with their postal, statistical and cadastral codes.
+class TfrmGrigliaComuni : public ListWindow {
     Q_OBJECT
 public:
-    explicit TfrmGrigliaComuni(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmGrigliaComuni"), QStringLiteral("frmGrigliaComuni"), QStringLiteral("Comuni"), 1000, parent) {}
+    explicit TfrmGrigliaComuni(QWidget* parent = nullptr);
+    RecordWindow* recordWindow() const override;
+
+protected:
+    void prepareNewRow(Dataset& ds) override;
+    void afterNewRowStored(Dataset&) override {}
 };
 
 extern TfrmGrigliaComuni* frmGrigliaComuni;

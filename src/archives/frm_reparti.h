@@ -1,13 +1,17 @@
 #pragma once
 
-#include "form.h"
+#include "list_window.h"
 
-// "Reparti": not built yet; exists so the program creates every window.
-class TfrmReparti : public Form {
+// The departments services belong to. Services keep the department's
+// description and key, so renaming or deleting one leaves them as they are.
+class TfrmReparti : public ListWindow {
     Q_OBJECT
 public:
-    explicit TfrmReparti(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmReparti"), QStringLiteral("frmReparti"), QStringLiteral("Reparti"), 2800, parent) {}
+    explicit TfrmReparti(QWidget* parent = nullptr);
+    RecordWindow* recordWindow() const override;
+
+protected:
+    void prepareNewRow(Dataset& ds) override;
 };
 
 extern TfrmReparti* frmReparti;

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "form.h"
+#include "record_window.h"
 
-// "Reparti": not built yet; exists so the program creates every window.
-class TfrmRepartiDett : public Form {
+class TfrmRepartiDett : public RecordWindow {
     Q_OBJECT
 public:
-    explicit TfrmRepartiDett(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmRepartiDett"), QStringLiteral("frmRepartiDett"), QStringLiteral("Reparti"), 2800, parent) {}
+    explicit TfrmRepartiDett(QWidget* parent = nullptr);
 };
 
 extern TfrmRepartiDett* frmRepartiDett;

@@ -1,13 +1,18 @@
 #pragma once
 
-#include "form.h"
+#include "record_window.h"
 
-// "Anagrafica Banche": not built yet; exists so the program creates every window.
-class TAnaBanca : public Form {
+// One bank: name, address, contacts, IBAN, beneficiary, opening balance.
+class TAnaBanca : public RecordWindow {
     Q_OBJECT
 public:
-    explicit TAnaBanca(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TAnaBanca"), QStringLiteral("AnaBanca"), QStringLiteral("Anagrafica Banche"), 1200, parent) {}
+    explicit TAnaBanca(QWidget* parent = nullptr);
+
+    // A municipality chosen: its postal code and province come with it.
+    void DBLookupComboBox1Click();
+
+protected:
+    void beforeStore() override;
 };
 
 extern TAnaBanca* AnaBanca;

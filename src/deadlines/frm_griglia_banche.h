@@ -1,13 +1,20 @@
 #pragma once
 
-#include "form.h"
+#include "list_window.h"
 
-// "Banche": not built yet; exists so the program creates every window.
-class TfrmGrigliaBanche : public Form {
+// The association's banks; cancelled banks are never listed.
+class TfrmGrigliaBanche : public ListWindow {
     Q_OBJECT
 public:
-    explicit TfrmGrigliaBanche(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmGrigliaBanche"), QStringLiteral("frmGrigliaBanche"), QStringLiteral("Banche"), 1300, parent) {}
+    explicit TfrmGrigliaBanche(QWidget* parent = nullptr);
+    RecordWindow* recordWindow() const override;
+    // The banks and the municipalities their record looks up.
+    void spdAggiornaClick() override;
+
+protected:
+    void clearSearchForInsert() override;
+    void prepareNewRow(Dataset& ds) override;
+    void afterNewRowStored(Dataset&) override {}
 };
 
 extern TfrmGrigliaBanche* frmGrigliaBanche;

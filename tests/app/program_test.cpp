@@ -62,7 +62,8 @@ TEST(ProgramObject, PerComputerDatasetsAndTheOneTempAvvisiRow) {
     Form1->cmdConnessioneClick();  // again, as after "Lavora in Rete"
     EXPECT_EQ(t.scalar("select count(*) from TempAvvisi").toInt(), 1);
     for (Dataset* d : t.db().datasets()) {
-        if (d != t.db().TableCercaScadenze) EXPECT_TRUE(d->isOpen()) << d->name().toStdString();
+        if (d == t.db().TableCercaScadenze) continue;  // opened by the deadline lists
+        EXPECT_TRUE(d->isOpen()) << d->name().toStdString();
     }
 }
 

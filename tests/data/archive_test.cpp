@@ -30,9 +30,10 @@ TEST(Archive, NewArchiveHoldsSchemaSeedAndReferenceData) {
     EXPECT_GT(Count(c, "SELECT count(*) FROM Indirizzi INNER JOIN Comuni ON Indirizzi.Comune_ID = Comuni.ID where "
                        "Comuni.Comune = 'Roma'"),
               10);
+    // A single-code municipality has its one row, so the search fills it at once.
     EXPECT_EQ(Count(c, "SELECT count(*) FROM Indirizzi INNER JOIN Comuni ON Indirizzi.Comune_ID = Comuni.ID where "
                        "Comuni.Comune = 'Agliè'"),
-              0);
+              1);
 }
 
 TEST(Archive, CreateRefusesToOverwriteAndCheckFindsGaps) {

@@ -62,6 +62,7 @@ protected:
                        "(2, 'Banca Beta', 'Milano', 'IT11A0000000000000000000000', true), "
                        "(3, 'Cassa Gamma', 'Milano', 'IT02L1234512345123456789012', false), "
                        "(4, 'Banca dell''Adriatico', 'Ancona', 'IT99C0000000000000000000001', false)");
+            db.execute("delete * from Indirizzi where Comune_ID = 66049");  // its one reference row
             db.execute("insert into Indirizzi (Comune_ID, Frazione, Indirizzo, Cap) values "
                        "(66049, 'Paganica', 'Via Aquilana', '67100'), (66049, 'Centro', 'Viale Crispi', '67100'), "
                        "(66049, 'Centro', 'Via Roma', '67100'), (66049, 'Sant''Elia', 'Via Fiume', '67100')");

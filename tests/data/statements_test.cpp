@@ -168,7 +168,9 @@ protected:
                        "('PC1', 'Form2_Griglia', 'Codice|'), ('PC2', 'frmGrigliaAssociati', 'B|')");
             db.execute("insert into Personalizzazioni (NomeTabella, NomeCampo, Tipo, Valore) values "
                        "('Scadenze', 'Importo', 'f', '10,5'), ('Associati', 'Sesso', 't', 'M'), ('Associati', 'Categoria_ID', 'n', '2')");
-            // Streets of two municipalities whose names carry an apostrophe.
+            // Streets of two municipalities whose names carry an apostrophe
+            // (in place of their one reference row each).
+            db.execute("delete * from Indirizzi where Comune_ID = 66049 or Comune_ID = 8003");
             db.execute("insert into Indirizzi (Comune_ID, Frazione, Indirizzo, NumeroCivico, Cap) values "
                        "(66049, 'Paganica', 'Via Aquilana', null, '67100'), (66049, 'Centro', 'Via Roma', '1-99', '67100'), "
                        "(8003, null, 'Via Unica', null, '18020')");

@@ -1,0 +1,205 @@
+#include "controls.h"
+#include "form_db.h"
+#include "frm_categorie_prezziar.h"
+#include "frm_categorie_prezziar_dett.h"
+#include "frm_reparti.h"
+#include "frm_reparti_dett.h"
+#include "scripted_dialogs.h"
+#include "test_program.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Categories : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.connection().execute("insert into PrezziarCategorie (Id, Descrizione, parent_id) values "
+                               "(1, 'Visite', null), (2, 'Specialistiche', 1), (3, 'Analisi', null), "
+                               "(4, 'Doppia', null), (5, 'Doppia', null)");
+        categories().requery();
+    }
+    Dataset& categories() { return *t.db().TableCategoriePrezziar; }
+    QStringList items() {
+        QStringList out;
+        for (int i = 0; i < dett()->ComboBox1->count(); ++i) out << dett()->ComboBox1->itemText(i);
+        return out;
+    }
+    TfrmCategoriePrezziarDett* dett() { return frmCategoriePrezziarDett; }
+    // Opens the list, moves to a category and shows its record with the handler.
+    void editCategory(int id, std::function<void()> handler) {
+        dialogs.expectModal("frmCategoriePrezziar", [&](Form&) {
+            ASSERT_TRUE(categories().locate("Id", id));
+            dialogs.expectModal("frmCategoriePrezziarDett", [&](Form&) { handler(); });
+            frmCategoriePrezziar->spdAvanti->click();
+            frmCategoriePrezziar->spdIndietro->click();
+        });
+        dialogs.showModal(*frmCategoriePrezziar);
+    }
+    QString writePicture(const QString& name) {
+        const QString path = QDir(t.folder()).absoluteFilePath(name);
+        QImage image(20, 10, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    }
+
+    TestProgram t;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(Categories, HigherCategoryBoxNeverOffersTheCategoryItself) {
+    editCategory(2, [&] {
+        EXPECT_EQ(items(), QStringList({"", "Analisi", "Doppia", "Doppia", "Visite"}));
+        EXPECT_EQ(dett()->ComboBox1->currentText(), "Visite");
+        EXPECT_FALSE(dett()->modified);
+        // Delete goes back to no higher category.
+        dett()->ComboBox1->setFocus();
+        QTest::keyClick(dett()->ComboBox1, Qt::Key_Delete);
+        EXPECT_EQ(dett()->ComboBox1->currentIndex(), 0);
+        EXPECT_TRUE(dett()->modified);
+        dett()->spdIndietro->click();
+        EXPECT_FALSE(dett()->isVisible());
+    });
+    EXPECT_TRUE(t.scalar("select parent_id from PrezziarCategorie where Id = 2").isNull());
+
+    // A namesake elsewhere is offered; choosing it never names the category itself.
+    editCategory(4, [&] {
+        EXPECT_EQ(items(), QStringList({"", "Analisi", "Doppia", "Specialistiche", "Visite"}));
+        dett()->ComboBox1->setCurrentIndex(2);
+        emit dett()->ComboBox1->activated(2);
+        EXPECT_TRUE(dett()->modified);
+        dett()->spdIndietro->click();
+    });
+    EXPECT_EQ(t.scalar("select parent_id from PrezziarCategorie where Id = 4").toInt(), 5);
+
+    editCategory(3, [&] {
+        EXPECT_EQ(dett()->ComboBox1->currentText(), "");
+        dett()->ComboBox1->setCurrentIndex(dett()->ComboBox1->findText("Specialistiche"));
+        emit dett()->ComboBox1->activated(dett()->ComboBox1->currentIndex());
+        dett()->spdIndietro->click();
+    });
+    EXPECT_EQ(t.scalar("select parent_id from PrezziarCategorie where Id = 3").toInt(), 2);
+}
+
+TEST_F(Categories, AddedCategoryNeedsADescriptionAndKeepsItsChosenPicture) {
+    const QString picture = writePicture("logo.png");
+    // A PNG under a .JPG name: the content decides how it is read.
+    const QString misnamed = writePicture("photo.JPG");
+    dialogs.expectModal("frmCategoriePrezziar", [&](Form&) {
+        dialogs.expectModal("frmCategoriePrezziarDett", [&](Form&) {
+            EXPECT_TRUE(dett()->spdAnnulla->isVisible());
+            EXPECT_TRUE(dett()->picture().isNull());
+            EXPECT_EQ(items().first(), "");
+            EXPECT_EQ(items().size(), 6);  // every other category
+            dialogs.expectMessage("Attenzione manca la Descrizione", "Messaggio di Errore");
+            dett()->spdIndietro->click();
+            EXPECT_TRUE(dett()->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), dett()->input("DBEdit2"));
+
+            dialogs.expectPicture(misnamed);
+            dett()->Button4->click();
+            EXPECT_EQ(dett()->picture().size(), QSize(20, 10));
+            dialogs.expectPicture(picture);
+            dett()->Button4->click();
+            EXPECT_EQ(dett()->input<DBEdit>("DBEdit16")->text(), picture);
+            dialogs.expectPicture("");  // cancelled: the chosen one stays
+            dett()->Button4->click();
+            QTest::keyClicks(dett()->input("DBEdit2"), "Terapie");
+            dett()->spdIndietro->click();
+            EXPECT_FALSE(dett()->isVisible());
+        });
+        frmCategoriePrezziar->spdInserisci->click();
+        frmCategoriePrezziar->spdIndietro->click();
+    });
+    dialogs.showModal(*frmCategoriePrezziar);
+    const QueryResult row = t.connection().query("select * from PrezziarCategorie where Descrizione = 'Terapie'");
+    ASSERT_EQ(row.rows.size(), 1);
+    EXPECT_EQ(row.value(0, "Immagine").toString(), picture);
+    EXPECT_TRUE(row.value(0, "parent_id").isNull());
+
+    // Shown again with its picture; a click opens the file.
+    editCategory(row.value(0, "Id").toInt(), [&] {
+        EXPECT_FALSE(dett()->picture().isNull());
+        QTest::mouseClick(dett()->Image1, Qt::LeftButton);
+        dett()->spdIndietro->click();
+    });
+    EXPECT_EQ(t.system().opened(), QStringList({picture}));
+
+    // A path typed by hand that does not exist: no picture, no message, nothing opened.
+    t.connection().execute("update PrezziarCategorie set Immagine = '/nessuna/cartella/foto.png' where Id = 1");
+    categories().requery();
+    editCategory(1, [&] {
+        EXPECT_TRUE(dett()->picture().isNull());
+        QTest::mouseClick(dett()->Image1, Qt::LeftButton);
+        dett()->spdIndietro->click();
+    });
+    EXPECT_EQ(t.system().opened().size(), 1);
+}
+
+TEST_F(Categories, DeleteAsksAndLeavesSubCategoriesAsTheyWere) {
+    dialogs.expectModal("frmCategoriePrezziar", [&](Form&) {
+        categories().locate("Id", 1);
+        dialogs.expectMessage("Sei sicuro di voler eliminare la Categoria?", "Messaggio di avviso", MsgAnswer::Yes);
+        frmCategoriePrezziar->spdElimina->click();
+        frmCategoriePrezziar->spdIndietro->click();
+    });
+    dialogs.showModal(*frmCategoriePrezziar);
+    EXPECT_EQ(t.scalar("select count(*) from PrezziarCategorie where Id = 1").toInt(), 0);
+    EXPECT_EQ(t.scalar("select parent_id from PrezziarCategorie where Id = 2").toInt(), 1);
+}
+
+class Departments : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.connection().execute("insert into Reparti (Id, Descrizione, Numero) values (1, 'Ambulatorio', '3')");
+        t.connection().execute("insert into prezziar (Id, Descrizione, Reparto, Reparto_id) values (1, 'Visita', 'Ambulatorio', 1)");
+        t.db().TableReparti->requery();
+    }
+    TestProgram t;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(Departments, NewDepartmentStartsWithNumberOneAndNeedsADescription) {
+    dialogs.expectModal("frmReparti", [&](Form&) {
+        frmReparti->search("Edit1")->setText("Amb");
+        dialogs.expectModal("frmRepartiDett", [&](Form&) {
+            EXPECT_EQ(frmRepartiDett->input<DBEdit>("DBEdit3")->text(), "1");
+            EXPECT_EQ(frmRepartiDett->input<DBEdit>("DBEdit2")->text(), "");
+            dialogs.expectMessage("Attenzione manca la Descrizione", "Messaggio di Errore");
+            frmRepartiDett->spdIndietro->click();
+            EXPECT_TRUE(frmRepartiDett->isVisible());
+            QTest::keyClicks(frmRepartiDett->input("DBEdit2"), "Laboratorio");
+            frmRepartiDett->spdIndietro->click();
+        });
+        frmReparti->spdInserisci->click();
+        EXPECT_EQ(t.db().TableReparti->filter(), "");
+        EXPECT_EQ(t.db().TableReparti->field("Descrizione").toString(), "Laboratorio");
+        frmReparti->spdIndietro->click();
+    });
+    dialogs.showModal(*frmReparti);
+    EXPECT_EQ(t.scalar("select Numero from Reparti where Descrizione = 'Laboratorio'").toString(), "1");
+}
+
+TEST_F(Departments, DeletingADepartmentLeavesItsServicesAsTheyWere) {
+    dialogs.expectModal("frmReparti", [&](Form&) {
+        dialogs.expectMessage("Sei sicuro di voler eliminare il Reparto?", "Messaggio di avviso", MsgAnswer::Yes);
+        frmReparti->spdElimina->click();
+        EXPECT_TRUE(t.db().TableReparti->isEmpty());
+        frmReparti->spdElimina->click();  // empty list: no question
+        frmReparti->spdIndietro->click();
+    });
+    dialogs.showModal(*frmReparti);
+    EXPECT_EQ(t.scalar("select count(*) from Reparti").toInt(), 0);
+    EXPECT_EQ(t.scalar("select Reparto from prezziar where Id = 1").toString(), "Ambulatorio");
+    EXPECT_EQ(t.scalar("select Reparto_id from prezziar where Id = 1").toInt(), 1);
+}
+
+}  // namespace

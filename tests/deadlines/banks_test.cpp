@@ -1,0 +1,227 @@
+#include "ana_banca.h"
+#include "controls.h"
+#include "form_db.h"
+#include "frm_griglia_banche.h"
+#include "scripted_dialogs.h"
+#include "test_program.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The banks list and record, driven like a user.
+class Banks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Connection& c = t.connection();
+        c.execute("insert into Bank (Id, Banca, Comune, Cap, Provincia, Iban, Annullato) values "
+                  "(1, 'Banca Alfa', 'Roma', '00100', 'RM', 'IT60X0542811101000000123456', 0), "
+                  "(2, 'Banca dell''Adriatico', 'Pesaro', '61121', 'PU', 'IT02L1234512345123456789012', 0), "
+                  "(3, 'Banca Chiusa', 'Roma', '00100', 'RM', 'IT11A0000000000000000000000', 1)");
+        // A municipality without a postal code.
+        c.execute("insert into Comuni (ID, Comune, Cap, Provincia) values (990002, 'Borgo Senza Cap', null, 'XX')");
+        t.db().Table5->requery();
+        t.db().Table8->requery();
+    }
+    Dataset& banks() { return *t.db().Table5; }
+    QStringList names() {
+        QStringList out;
+        for (banks().first(); !banks().eof(); banks().next()) out << banks().field("Banca").toString();
+        return out;
+    }
+    void open(Form& window, std::function<void(Form&)> handler) {
+        dialogs.expectModal(window.objectName(), std::move(handler));
+        dialogs.showModal(window);
+    }
+    // A choice in a lookup, as a click on the item in its list.
+    static void choose(DBLookupComboBox* lookup, const QString& text) {
+        const int row = lookup->findText(text);
+        ASSERT_GE(row, 0) << text.toStdString();
+        lookup->setFocus();
+        lookup->setCurrentIndex(row);
+        emit lookup->activated(row);
+    }
+    QVariant stored(const QString& column, int id) {
+        return t.scalar(QStringLiteral("select %1 from Bank where Id = %2").arg(column).arg(id));
+    }
+
+    TestProgram t;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(Banks, CancelledBanksAreNotListedAndSearchBoxesFilter) {
+    EXPECT_EQ(names(), QStringList({"Banca Alfa", "Banca dell'Adriatico"}));
+    QStringList shown;
+    for (const GridColumn& c : frmGrigliaBanche->DBGrid1->columns()) shown << c.field;
+    EXPECT_EQ(shown, QStringList({"Banca", "Comune", "Iban"}));
+    EXPECT_EQ(frmGrigliaBanche->layoutName(), "frmGrigliaBanche_Griglia");
+    QStringList menu;
+    for (QAction* a : frmGrigliaBanche->DBGrid1->popupMenu()->actions()) menu << a->text();
+    EXPECT_EQ(menu, QStringList({"Salva Griglia", "Elimina Colonna", "Reset Griglia"}));
+
+    open(*frmGrigliaBanche, [&](Form&) {
+        QTest::keyClicks(frmGrigliaBanche->search("Edit1"), "banca dell'");
+        EXPECT_EQ(banks().filter(), "Banca like 'banca dell''*'");
+        EXPECT_EQ(names(), QStringList({"Banca dell'Adriatico"}));
+        frmGrigliaBanche->search("Edit1")->setText("*");
+        frmGrigliaBanche->search("Edit3")->setText("Ro");
+        frmGrigliaBanche->search("Edit2")->setText("IT60");
+        EXPECT_EQ(banks().filter(), "Iban like 'IT60*' and Comune like 'Ro*'");
+        EXPECT_EQ(names(), QStringList({"Banca Alfa"}));
+        frmGrigliaBanche->search("Edit2")->setText("IT11");
+        EXPECT_TRUE(banks().isEmpty());  // the cancelled bank stays out of reach
+        frmGrigliaBanche->clearSearchBoxes();
+        banks().setFilter("");
+
+        // "Ricarica" brings in what changed in the database, municipalities too.
+        t.connection().execute("update Bank set Annullato = 1 where Id = 1");
+        t.connection().execute("insert into Comuni (ID, Comune, Cap, Provincia) values (990003, 'Borgo Ultimo', '99999', 'XX')");
+        frmGrigliaBanche->spdAggiorna->click();
+        EXPECT_EQ(names(), QStringList({"Banca dell'Adriatico"}));
+        EXPECT_TRUE(t.db().Table8->locate("Comune", "Borgo Ultimo"));
+
+        dialogs.expectMessage("Sei sicuro di voler eliminare la Banca?", "Messaggio di avviso", MsgAnswer::Yes);
+        frmGrigliaBanche->spdElimina->click();
+        EXPECT_TRUE(banks().isEmpty());
+        frmGrigliaBanche->spdElimina->click();  // nothing left: no question
+        frmGrigliaBanche->spdIndietro->click();
+    });
+    EXPECT_EQ(t.scalar("select count(*) from Bank").toInt(), 2);
+}
+
+TEST_F(Banks, NewBankTakesDefaultsIsNotCancelledAndStoresTheIbanWithoutBlanks) {
+    t.connection().execute("insert into Personalizzazioni (NomeTabella, NomeCampo, Tipo, Valore) values "
+                           "('Bank', 'Beneficiario', 't', 'Associazione Prova'), ('Bank', 'Annullato', 'n', '1')");
+    t.db().TablePersonalizzazioni->requery();
+    open(*frmGrigliaBanche, [&](Form&) {
+        frmGrigliaBanche->search("Edit1")->setText("Alfa");
+        frmGrigliaBanche->search("Edit3")->setText("Roma");
+        dialogs.expectModal("AnaBanca", [&](Form&) {
+            EXPECT_TRUE(AnaBanca->spdAnnulla->isVisible());
+            EXPECT_TRUE(AnaBanca->modified);
+            EXPECT_EQ(AnaBanca->input<DBEdit>("DBEdit2")->text(), "Associazione Prova");
+
+            dialogs.expectMessage("Attenzione manca la denominazione della Banca", "Messaggio di errore");
+            AnaBanca->spdIndietro->click();
+            EXPECT_TRUE(AnaBanca->isVisible());
+            auto* name = AnaBanca->input<DBEdit>("DBEdit1");
+            EXPECT_EQ(QApplication::focusWidget(), name);
+            QTest::keyClicks(name, "Banca Nuova");
+
+            auto* iban = AnaBanca->input<DBEdit>("DBEdit14");
+            iban->setFocus();
+            QTest::keyClicks(iban, "IT60 X054 2811");
+            EXPECT_EQ(iban->text(), "IT60X0542811");
+            iban->insert(" 1010 0000\t0123 456");  // pasted
+            EXPECT_EQ(iban->text(), "IT60X0542811101000000123456");
+            AnaBanca->spdIndietro->click();
+            EXPECT_FALSE(AnaBanca->isVisible());
+        });
+        frmGrigliaBanche->spdInserisci->click();
+        EXPECT_EQ(frmGrigliaBanche->search("Edit1")->text(), "");
+        EXPECT_EQ(frmGrigliaBanche->search("Edit3")->text(), "");
+        EXPECT_EQ(banks().filter(), "");
+        EXPECT_EQ(banks().field("Banca").toString(), "Banca Nuova");
+        frmGrigliaBanche->spdIndietro->click();
+    });
+    const int id = t.scalar("select Id from Bank where Banca = 'Banca Nuova'").toInt();
+    EXPECT_EQ(stored("Iban", id).toString(), "IT60X0542811101000000123456");
+    EXPECT_EQ(stored("Beneficiario", id).toString(), "Associazione Prova");
+    EXPECT_EQ(stored("Annullato", id).toInt(), 0);
+}
+
+TEST_F(Banks, BlanksNeverReachTheIban) {
+    // An IBAN stored with blanks by an older version or by hand.
+    t.connection().execute("update Bank set Iban = 'IT02 L123 4512 3451 2345 6789 012' where Id = 2");
+    banks().requery();
+    open(*frmGrigliaBanche, [&](Form&) {
+        ASSERT_TRUE(banks().locate("Id", 2));
+        dialogs.expectModal("AnaBanca", [&](Form&) {
+            EXPECT_FALSE(AnaBanca->spdAnnulla->isVisible());
+            auto* iban = AnaBanca->input<DBEdit>("DBEdit14");
+            iban->setFocus();
+            QTest::keyClick(iban, Qt::Key_Space);
+            EXPECT_FALSE(AnaBanca->modified);  // a discarded blank changes nothing
+            QTest::keyClick(iban, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), AnaBanca->input("DBEdit2"));
+
+            auto* phone = AnaBanca->input<DBEdit>("DBEdit9");
+            QTest::keyClicks(phone, "0721 1234");
+            EXPECT_TRUE(AnaBanca->modified);
+            AnaBanca->spdIndietro->click();
+            EXPECT_FALSE(AnaBanca->isVisible());
+        });
+        frmGrigliaBanche->spdAvanti->click();
+        frmGrigliaBanche->spdIndietro->click();
+    });
+    EXPECT_EQ(stored("Iban", 2).toString(), "IT02L1234512345123456789012");
+    EXPECT_EQ(stored("Telefono", 2).toString(), "0721 1234");
+}
+
+TEST_F(Banks, MunicipalityFillsPostalCodeAndProvinceAndKeysClearThem) {
+    open(*frmGrigliaBanche, [&](Form&) {
+        ASSERT_TRUE(banks().locate("Id", 1));
+        dialogs.expectModal("AnaBanca", [&](Form&) {
+            auto* town = AnaBanca->input<DBLookupComboBox>("DBLookupComboBox1");
+            auto* cap = AnaBanca->input<DBEdit>("DBEdit7");
+            auto* province = AnaBanca->input<DBEdit>("DBEdit8");
+            EXPECT_EQ(town->text(), "Roma");
+
+            choose(town, "Airasca");
+            EXPECT_TRUE(AnaBanca->modified);
+            EXPECT_EQ(cap->text(), "10060");
+            EXPECT_EQ(province->text(), "TO");
+
+            // A postal code typed by hand stays when the municipality has none.
+            cap->clear();
+            QTest::keyClicks(cap, "12345");
+            choose(town, "Borgo Senza Cap");
+            EXPECT_EQ(cap->text(), "12345");
+            EXPECT_EQ(province->text(), "XX");
+            EXPECT_EQ(banks().field("Comune").toString(), "Borgo Senza Cap");
+            AnaBanca->spdIndietro->click();
+            EXPECT_FALSE(AnaBanca->isVisible());
+        });
+        frmGrigliaBanche->spdAvanti->click();
+        EXPECT_EQ(stored("Comune", 1).toString(), "Borgo Senza Cap");
+        EXPECT_EQ(stored("Cap", 1).toString(), "12345");
+        EXPECT_EQ(stored("Provincia", 1).toString(), "XX");
+
+        dialogs.expectModal("AnaBanca", [&](Form&) {
+            auto* town = AnaBanca->input<DBLookupComboBox>("DBLookupComboBox1");
+            town->setFocus();
+            QTest::keyClick(town, Qt::Key_Backspace);
+            EXPECT_TRUE(AnaBanca->modified);
+            EXPECT_EQ(town->text(), "");
+            EXPECT_EQ(AnaBanca->input<DBEdit>("DBEdit7")->text(), "");
+            EXPECT_EQ(AnaBanca->input<DBEdit>("DBEdit8")->text(), "");
+            AnaBanca->spdIndietro->click();
+        });
+        frmGrigliaBanche->spdAvanti->click();
+        frmGrigliaBanche->spdIndietro->click();
+    });
+    EXPECT_TRUE(stored("Comune", 1).isNull());
+    EXPECT_TRUE(stored("Cap", 1).isNull());
+    EXPECT_TRUE(stored("Provincia", 1).isNull());
+}
+
+TEST_F(Banks, MunicipalityChoiceIsStored) {
+    open(*frmGrigliaBanche, [&](Form&) {
+        ASSERT_TRUE(banks().locate("Id", 2));
+        dialogs.expectModal("AnaBanca", [&](Form&) {
+            choose(AnaBanca->input<DBLookupComboBox>("DBLookupComboBox1"), "L'Aquila");
+            AnaBanca->spdIndietro->click();
+        });
+        frmGrigliaBanche->spdAvanti->click();
+        frmGrigliaBanche->spdIndietro->click();
+    });
+    EXPECT_EQ(stored("Comune", 2).toString(), "L'Aquila");
+    EXPECT_EQ(stored("Cap", 2).toString(), "67100");
+    EXPECT_EQ(stored("Provincia", 2).toString(), "AQ");
+}
+
+}  // namespace
