@@ -2,12 +2,19 @@
 
 #include "form.h"
 
-// "Password": not built yet; exists so the program creates every window.
+class QLineEdit;
+
+// "Password": asks the administrator password at start-up. Enter closes it;
+// the caller compares the typed text.
 class TfrmPass : public Form {
     Q_OBJECT
 public:
-    explicit TfrmPass(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmPass"), QStringLiteral("frmPass"), QStringLiteral("Password"), 0, parent) {}
+    explicit TfrmPass(QWidget* parent = nullptr);
+
+    QLineEdit* Edit1 = nullptr;
+
+    void FormShow() override;
+    void FormActivate() override;
 };
 
 extern TfrmPass* frmPass;

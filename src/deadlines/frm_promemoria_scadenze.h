@@ -8,6 +8,11 @@ class TfrmPromemoriaScadenze : public Form {
 public:
     explicit TfrmPromemoriaScadenze(QWidget* parent = nullptr)
         : Form(QStringLiteral("TfrmPromemoriaScadenze"), QStringLiteral("frmPromemoriaScadenze"), QStringLiteral("Promemoria Scadenze"), 0, parent) {}
+
+    // The start-up reminders: fills the past deadlines and the due calendar
+    // notices and shows the window modally when either has rows. Not built
+    // yet: does nothing.
+    void FillAndShow() {}
 };
 
 extern TfrmPromemoriaScadenze* frmPromemoriaScadenze;

@@ -5,6 +5,7 @@
 #include "scripted_dialogs.h"
 #include "test_archive.h"
 
+#include <QFile>
 #include <QLocale>
 #include <stdexcept>
 
@@ -34,4 +35,51 @@ Connection& TestProgram::connection() { return form_DB->Connessione; }
 QVariant TestProgram::scalar(const QString& jetSql) {
     const QueryResult r = connection().query(jetSql);
     return r.rows.isEmpty() ? QVariant() : r.rows.first().value(0);
+}
+
+StartupProgram::StartupProgram(const QString& computerName) {
+    EnsureTestApplication();
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary folder");
+    folder_ = dir_.path();
+    system_.setComputerName(computerName);
+}
+
+StartupProgram::~StartupProgram() { stop(); }
+
+QString StartupProgram::archivePath() const { return folder_ + QStringLiteral("/archivio.db"); }
+
+void StartupProgram::copyArchive(const QString& path) { TestArchive::copyTemplateTo(path); }
+
+void StartupProgram::placeHelpFile() {
+    QFile help(folder_ + QStringLiteral("/Quorvix.chm"));
+    if (!help.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the help file");
+}
+
+Startup::Outcome StartupProgram::start() {
+    stop();
+    startup_ = std::make_unique<Startup>(folder_);
+    const Startup::Outcome outcome = startup_->begin();
+    if (outcome != Startup::Outcome::Running) startup_.reset();
+    return outcome;
+}
+
+void StartupProgram::activate() {
+    if (!Form1) throw std::runtime_error("the program is not running");
+    Form1->FormActivate();
+}
+
+void StartupProgram::stop() { startup_.reset(); }
+
+QVariant StartupProgram::scalar(const QString& jetSql, const QString& archive) {
+    Connection connection;
+    connection.open(archive.isEmpty() ? archivePath() : archive);
+    const QueryResult r = connection.query(jetSql);
+    return r.rows.isEmpty() ? QVariant() : r.rows.first().value(0);
+}
+
+void StartupProgram::execute(const QString& jetSql, const QString& archive) {
+    Connection connection;
+    connection.open(archive.isEmpty() ? archivePath() : archive);
+    connection.execute(jetSql);
 }

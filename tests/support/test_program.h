@@ -2,6 +2,7 @@
 
 #include "fake_system.h"
 #include "program.h"
+#include "startup.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -33,4 +34,44 @@ private:
     QString folder_;
     FakeSystem system_;
     std::unique_ptr<Program> program_;
+};
+
+// A program started the way the real start-up starts it (single instance,
+// splash and printer check, every window, this computer's name) on an empty
+// temporary program folder that the test may prepare first. The main
+// window's first activation, which runs the start-up sequence, is the
+// test's to trigger. start() and stop() may follow each other, as for the
+// next start of the program on the same folder.
+class StartupProgram {
+public:
+    explicit StartupProgram(const QString& computerName = QStringLiteral("PC1"));
+    ~StartupProgram();
+
+    const QString& folder() const { return folder_; }
+    // The default archive, beside the program.
+    QString archivePath() const;
+    FakeSystem& system() { return system_; }
+
+    // Puts a fresh archive (schema, seed rows, reference data) at path.
+    static void copyArchive(const QString& path);
+    // Puts an (empty) help file beside the program, so the start-up does not
+    // report it missing.
+    void placeHelpFile();
+
+    Startup::Outcome start();
+    // The main window's first activation.
+    void activate();
+    void stop();
+    bool running() const { return startup_ != nullptr; }
+
+    // On a connection of the test's own to an archive (default: the default
+    // archive), whether the program runs or not.
+    QVariant scalar(const QString& jetSql, const QString& archive = {});
+    void execute(const QString& jetSql, const QString& archive = {});
+
+private:
+    QTemporaryDir dir_;
+    QString folder_;
+    FakeSystem system_;
+    std::unique_ptr<Startup> startup_;
 };

@@ -1,0 +1,180 @@
+#include "database_error.h"
+#include "form_db.h"
+#include "print_requests.h"
+#include "scripted_dialogs.h"
+#include "test_program.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The request rows the runner reads, written on a real archive.
+class PrintRequests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SharedQueryText.clear();
+        ReportParameter.clear();
+    }
+    void TearDown() override {
+        SharedQueryText.clear();
+        ReportParameter.clear();
+    }
+    // This computer's only request row.
+    QueryResult request() {
+        QueryResult r = t.connection().query("select * from TempStampa where NomeComputer = 'PC1'");
+        EXPECT_EQ(r.rows.size(), 1);
+        return r;
+    }
+    void setOption(const QString& assignment) {
+        t.connection().execute("update opzioni set " + assignment);
+        t.db().TableOpzioni->requery();
+    }
+
+    TestProgram t;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(PrintRequests, EveryKindWritesItsLayoutsQueryAndFlags) {
+    t.connection().execute("insert into Associati (Id, NominativoDocumenti) values (7, 'Rossi Anna')");
+    t.connection().execute("insert into Scadenze (Id, Associato_ID, DataScadenza) values (9, 7, '2025-01-10 00:00:00')");
+    t.connection().execute("insert into Personale (Id, Personale) values (4, 'Bianchi Luca')");
+    for (Dataset* d : {t.db().TableScadenze, t.db().TableAssociati, t.db().TablePersonale}) d->requery();
+    ASSERT_TRUE(t.db().TableAssociati->locate("Id", 7));
+    ASSERT_TRUE(t.db().TablePersonale->locate("Id", 4));
+    SharedQueryText = "SELECT Scadenze.Servizio, Scadenze.Importo, Scadenze.DataPagamento FROM Scadenze INNER JOIN "
+                      "Associati ON Scadenze.Associato_ID = Associati.Id WHERE Associati.Annullato=False and "
+                      "Scadenze.DataPagamento is not null and Scadenze.DataPagamento >= #3/1/2024# AND "
+                      "Scadenze.DataPagamento <=#3/31/2024 23.59.59# ORDER BY Scadenze.Servizio";
+    ReportParameter = "Dalla Data :01/03/2024  Fino alla Data : 31/03/2024";
+
+    struct Case {
+        int kind;
+        const char* report;
+        const char* landscape;
+        bool filter;
+        bool header;
+        const char* queryEnd;
+    } cases[] = {
+        {1, "Bollettino.rpt", "Bollettino.rpt", false, true, " where Scadenze.Id = 9"},
+        {2, "Servizi.rpt", "ServiziLan.rpt", true, true, " Order by prezziar.Descrizione"},
+        {3, "Ricevuta.rpt", "RicevutaLan.rpt", false, true, " where Scadenze.Id = 9"},
+        {4, "PrivacyAssociati.rpt", "PrivacyAssociatiLan.rpt", false, true, " WHERE Associati.Id = 7"},
+        {5, "Calendario.rpt", "CalendarioLan.rpt", true, true, " ORDER BY Calendario.Data, Calendario.Personale"},
+        {6, "ElencoServiziAssociati.rpt", "ElencoServiziAssociatiLan.rpt", true, true, " ORDER BY prezziar.Descrizione"},
+        {7, "SituazioneAssociati.rpt", "SituazioneAssociatiLan.rpt", true, true,
+         " ORDER BY Associati.Nominativo, Scadenze.DataPagamento"},
+        {8, "PrivacyPersonale.rpt", "PrivacyPersonaleLan.rpt", false, true, " WHERE Personale.Id = 4"},
+        {9, "EtichetteAzienda.rpt", "EtichetteAzienda.rpt", false, false, " FROM ditta"},
+        {10, "EtichetteAssociati.rpt", "EtichetteAssociati.rpt", true, false, " WHERE (((Associati.Annullato)=0))"},
+        {11, "Etichette.rpt", "Etichette.rpt", false, false, " WHERE NomeComputer ='PC1'"},
+        {12, "Personale.rpt", "PersonaleLan.rpt", true, true, " WHERE Annullato = false"},
+        {13, "Associati.rpt", "AssociatiLan.rpt", true, true, " ORDER BY Associati.NominativoDocumenti"},
+        {14, "Pagamenti.rpt", "PagamentiLan.rpt", true, true,
+         " where Associati.Annullato=False and Scadenze.DataPagamento > #01/01/1900# ORDER BY Scadenze.DataPagamento"},
+        {15, "Scadenziario.rpt", "ScadenziarioLan.rpt", true, true,
+         " where Associati.Annullato=False and (Scadenze.DataPagamento Is Null or Scadenze.DataPagamento<#01/01/1900#) "
+         "ORDER BY Scadenze.DataScadenza"},
+        {16, "GraficoScadenziario.rpt", "GraficoScadenziarioLan.rpt", false, true, " ORDER BY Scadenze.Servizio"},
+        {17, "Avvisi.rpt", "AvvisiLan.rpt", false, true, " ORDER BY Associati.NominativoDocumenti"},
+        {18, "ElencoFascicoli.rpt", "ElencoFascicoliLan.rpt", true, true, " ORDER BY Associati.NominativoDocumenti"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(RequestPrint(c.kind));
+        EXPECT_EQ(ReportKind, c.kind);
+        const QueryResult r = request();
+        if (r.rows.size() != 1) continue;
+        EXPECT_EQ(r.value(0, "NomeProgramma").toString(), "Quorvix");
+        EXPECT_EQ(r.value(0, "NomeComputer").toString(), "PC1");
+        EXPECT_EQ(r.value(0, "NomeReport").toString(), t.folder() + "/" + c.report);
+        EXPECT_EQ(r.value(0, "NomeReportLandscape").toString(), t.folder() + "/" + c.landscape);
+        EXPECT_EQ(r.value(0, "Filtro").toBool(), c.filter);
+        EXPECT_EQ(r.value(0, "PresenzaTestata").toBool(), c.header);
+        EXPECT_FALSE(r.value(0, "Setup").toBool());  // a new archive uses the default printer
+        EXPECT_EQ(r.value(0, "Parametro"), c.kind == 16 ? QVariant(ReportParameter) : QVariant());
+        const QString query = r.value(0, "Query").toString();
+        EXPECT_TRUE(query.startsWith("SELECT ")) << query.toStdString();
+        EXPECT_TRUE(query.endsWith(c.queryEnd)) << query.toStdString();
+        // The runner runs it: it must hold on a real archive.
+        EXPECT_NO_THROW(t.connection().query(query)) << query.toStdString();
+    }
+    EXPECT_EQ(ReportKindInfoOf(12)->query,
+              "SELECT Personale.Personale, Personale.Iva AS PartitaIva, Personale.CodFisc AS CodiceFiscale, Personale.Tel "
+              "AS telefono, Personale.Fax, Personale.Cell AS Cellulare, Personale.Indirizzo, Personale.Numero, "
+              "Comuni.Comune, Comuni.Provincia, Comuni.Cap FROM Personale LEFT JOIN Comuni ON Personale.Comune_Id = "
+              "Comuni.Id WHERE Annullato = false");
+    EXPECT_EQ(t.system().started().size(), 18);
+    for (const FakeSystem::StartedProgram& p : t.system().started()) {
+        EXPECT_EQ(p.path, t.folder() + "/Stampa");
+        EXPECT_TRUE(p.args.isEmpty());
+    }
+}
+
+TEST_F(PrintRequests, EachRequestReplacesOnlyThisComputersRow) {
+    t.connection().execute("insert into TempStampa (NomeComputer, NomeReport) values ('PC2', 'altro.rpt'), ('PC1', 'vecchio.rpt')");
+    // A runner that cannot start is not reported.
+    t.system().setStartResult(false);
+    EXPECT_TRUE(RequestPrint(2));
+    EXPECT_TRUE(RequestPrint(12));
+    const QueryResult r = request();
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.value(0, "NomeReport").toString(), t.folder() + "/Personale.rpt");
+    EXPECT_EQ(t.scalar("select NomeReport from TempStampa where NomeComputer = 'PC2'").toString(), "altro.rpt");
+    EXPECT_EQ(t.system().started().size(), 2);
+}
+
+TEST_F(PrintRequests, OptionsChooseThePrinterQuestionAndTheSmallLabels) {
+    struct Case {
+        bool defaultPrinter;
+        bool smallLabels;
+        bool setup;
+        const char* labels;
+    } cases[] = {
+        {true, true, false, "EtichettePiccole.rpt"},
+        {false, false, true, "Etichette.rpt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.labels);
+        setOption(QString("StampanteDefault = %1, EtichettePiccole = %2").arg(int(c.defaultPrinter)).arg(int(c.smallLabels)));
+        ASSERT_TRUE(RequestPrint(11));
+        const QueryResult r = request();
+        ASSERT_EQ(r.rows.size(), 1);
+        EXPECT_EQ(r.value(0, "Setup").toBool(), c.setup);
+        EXPECT_EQ(r.value(0, "NomeReport").toString(), t.folder() + "/" + c.labels);
+        EXPECT_EQ(r.value(0, "NomeReportLandscape").toString(), t.folder() + "/" + c.labels);
+    }
+}
+
+TEST_F(PrintRequests, AKindOutsideTheTableStillStartsTheRunner) {
+    setOption("StampanteDefault = 1");
+    ASSERT_TRUE(RequestPrint(0));
+    const QueryResult r = request();
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.value(0, "NomeProgramma").toString(), "Quorvix");
+    EXPECT_EQ(r.value(0, "NomeReportLandscape").toString(), "");
+    EXPECT_TRUE(r.value(0, "NomeReport").isNull());
+    EXPECT_TRUE(r.value(0, "Query").isNull());
+    EXPECT_TRUE(r.value(0, "PresenzaTestata").toBool());
+    EXPECT_FALSE(r.value(0, "Setup").toBool());
+    EXPECT_EQ(t.system().started().size(), 1);
+}
+
+TEST_F(PrintRequests, ADatabaseErrorIsShownAndTheRunnerNotStarted) {
+    t.connection().execute("CREATE TRIGGER rifiuta BEFORE INSERT ON TempStampa BEGIN SELECT RAISE(ABORT, 'scrittura "
+                           "rifiutata'); END");
+    ReportKind = 2;
+    QString shown;
+    try {
+        Button2Click();
+        ADD_FAILURE() << "the request was written";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), "scrittura rifiutata");
+        shown = e.text();
+    }
+    dialogs.expectMessage(shown, "");
+    EXPECT_FALSE(RequestPrint(2));
+    EXPECT_EQ(t.db().TableTempStampa->state(), Dataset::State::Browse);
+    EXPECT_TRUE(t.system().started().isEmpty());
+}
+
+}  // namespace
