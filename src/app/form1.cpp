@@ -106,6 +106,15 @@ void ClearInputs(QWidget& window, std::initializer_list<const char*> names) {
 
 void ShowModal(Form& window) { dialogs().showModal(window); }
 
+// An archive list opened from the main window: shown on all its rows, and
+// left with its search boxes and filter emptied.
+void OpenArchive(Dataset& dataset, Form& window, std::initializer_list<const char*> searchBoxes = {"Edit1"}) {
+    dataset.setFilter(QString());
+    ShowModal(window);
+    ClearInputs(window, searchBoxes);
+    dataset.setFilter(QString());
+}
+
 void ShowModeless(Form& window) {
     window.show();
     window.raise();
@@ -569,26 +578,11 @@ void TForm1::Button2Click() { ShowModeless(*frmDitta); }
 
 // ---- "Archivio  " ----
 
-void TForm1::btnCategorieArticoliClick() {
-    form_DB->TableCategoriePrezziar->setFilter(QString());
-    ShowModal(*frmCategoriePrezziar);
-    ClearInputs(*frmCategoriePrezziar, {"Edit1"});
-    form_DB->TableCategoriePrezziar->setFilter(QString());
-}
+void TForm1::btnCategorieArticoliClick() { OpenArchive(*form_DB->TableCategoriePrezziar, *frmCategoriePrezziar); }
 
-void TForm1::btnRepartiClick() {
-    form_DB->TableReparti->setFilter(QString());
-    ShowModal(*frmReparti);
-    ClearInputs(*frmReparti, {"Edit1"});
-    form_DB->TableReparti->setFilter(QString());
-}
+void TForm1::btnRepartiClick() { OpenArchive(*form_DB->TableReparti, *frmReparti); }
 
-void TForm1::btnModalitaPagamentoClick() {
-    form_DB->TableModPaga->setFilter(QString());
-    ShowModal(*frmModPagam);
-    ClearInputs(*frmModPagam, {"Edit1"});
-    form_DB->TableModPaga->setFilter(QString());
-}
+void TForm1::btnModalitaPagamentoClick() { OpenArchive(*form_DB->TableModPaga, *frmModPagam); }
 
 void TForm1::btnServiziClick() {
     // The archive role leaves the services dataset hiding withdrawn services.
@@ -607,18 +601,11 @@ void TForm1::btnComuniClick() {
     form_DB->Table8->setFilter(QString());
 }
 
-void TForm1::btnBancheClick() {
-    form_DB->Table5->setFilter(QString());
-    ShowModal(*frmGrigliaBanche);
-    form_DB->Table5->setFilter(QString());
-}
+void TForm1::btnBancheClick() { OpenArchive(*form_DB->Table5, *frmGrigliaBanche, {}); }
 
 void TForm1::btnArchivioTipologieCalendarioClick() {
-    form_DB->TableTipologiaCalendario->setFilter(QString());
     ClearInputs(*frmGrigliaTipologieCalendario, {"Edit1"});
-    ShowModal(*frmGrigliaTipologieCalendario);
-    form_DB->TableTipologiaCalendario->setFilter(QString());
-    ClearInputs(*frmGrigliaTipologieCalendario, {"Edit1"});
+    OpenArchive(*form_DB->TableTipologiaCalendario, *frmGrigliaTipologieCalendario);
 }
 
 void TForm1::btnAssociatiClick() {
@@ -632,26 +619,11 @@ void TForm1::btnAssociatiClick() {
     calendar.open();
 }
 
-void TForm1::BitBtn5Click() {
-    form_DB->TableCategorieAssociati->setFilter(QString());
-    ShowModal(*frmCategorieAssociati_Griglia);
-    ClearInputs(*frmCategorieAssociati_Griglia, {"Edit1"});
-    form_DB->TableCategorieAssociati->setFilter(QString());
-}
+void TForm1::BitBtn5Click() { OpenArchive(*form_DB->TableCategorieAssociati, *frmCategorieAssociati_Griglia); }
 
-void TForm1::btnFasceEconomicheClick() {
-    form_DB->TableFasceEconomiche->setFilter(QString());
-    ShowModal(*frmGrigliaFasceEconomiche);
-    ClearInputs(*frmGrigliaFasceEconomiche, {"Edit1"});
-    form_DB->TableFasceEconomiche->setFilter(QString());
-}
+void TForm1::btnFasceEconomicheClick() { OpenArchive(*form_DB->TableFasceEconomiche, *frmGrigliaFasceEconomiche); }
 
-void TForm1::btnArchivioAvvisiClick() {
-    form_DB->TableAvvisi->setFilter(QString());
-    ShowModal(*frmGrigliaAvvisi);
-    ClearInputs(*frmGrigliaAvvisi, {"Edit1"});
-    form_DB->TableAvvisi->setFilter(QString());
-}
+void TForm1::btnArchivioAvvisiClick() { OpenArchive(*form_DB->TableAvvisi, *frmGrigliaAvvisi); }
 
 // ---- "Attività" ----
 

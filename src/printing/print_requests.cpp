@@ -44,6 +44,24 @@ constexpr KindRow kKinds[] = {
     {18, "ElencoFascicoli.rpt", "ElencoFascicoliLan.rpt", true},
 };
 
+// The members list, printed as it is by two kinds.
+constexpr const char* kMembersList =
+     "SELECT Associati.NominativoDocumenti as Nominativo, Associati.Sesso, AssociatiCategoria.Descrizione "
+     "as Categoria, FasceEconomiche.Descrizione as Parametri_Contributivi, Personale.Personale, "
+     "Nazioni.DENOMINAZ as Nazionalita, Associati.Via, Associati.Telefono, Associati.Fax, "
+     "Associati.Cellulare, Associati.EMail, Associati.Comune, Associati.Provincia, Associati.Cap, "
+     "Associati.CodFiscale, Associati.Numero, Associati.SaldoIniziale, Associati.NomeAssociazione, "
+     "Associati.NomeAssociazione2, Associati.PosizioneArchivio375, Associati.PosizioneArchivioAltro, "
+     "Associati.DataCessazione, Associati.SedeComunale, Associati.Iscrizione_PC_CF, "
+     "Associati.Iscrizione_IAP, Associati.Iscrizione_CD, Associati.NumeroTessera, "
+     "Associati.DataIscrizione, Associati.IscrittoAssociazione, Associati.DataNascita, "
+     "Associati.ComuneNascita, Associati.DittaIndividuale, Associati.PosizioneArchivioPsr, "
+     "Associati.PosizioneArchivioDU FROM (((Associati LEFT JOIN AssociatiCategoria ON "
+     "Associati.Categoria_ID = AssociatiCategoria.ID) LEFT JOIN FasceEconomiche ON "
+     "Associati.FasciaEconomica_id = FasceEconomiche.ID) LEFT JOIN Personale ON Associati.Personale_id = "
+     "Personale.Id) LEFT JOIN Nazioni ON Associati.Nazionalita_id = Nazioni.IDNazione WHERE "
+     "(((Associati.Annullato)=0)) ORDER BY Associati.NominativoDocumenti";
+
 struct KindQuery {
     int kind;
     const char* text;
@@ -136,22 +154,7 @@ constexpr KindQuery kQueries[] = {
      "Personale.Tel AS telefono, Personale.Fax, Personale.Cell AS Cellulare, Personale.Indirizzo, "
      "Personale.Numero, Comuni.Comune, Comuni.Provincia, Comuni.Cap FROM Personale LEFT JOIN Comuni ON "
      "Personale.Comune_Id = Comuni.Id WHERE Annullato = false"},
-    {13,
-     "SELECT Associati.NominativoDocumenti as Nominativo, Associati.Sesso, AssociatiCategoria.Descrizione "
-     "as Categoria, FasceEconomiche.Descrizione as Parametri_Contributivi, Personale.Personale, "
-     "Nazioni.DENOMINAZ as Nazionalita, Associati.Via, Associati.Telefono, Associati.Fax, "
-     "Associati.Cellulare, Associati.EMail, Associati.Comune, Associati.Provincia, Associati.Cap, "
-     "Associati.CodFiscale, Associati.Numero, Associati.SaldoIniziale, Associati.NomeAssociazione, "
-     "Associati.NomeAssociazione2, Associati.PosizioneArchivio375, Associati.PosizioneArchivioAltro, "
-     "Associati.DataCessazione, Associati.SedeComunale, Associati.Iscrizione_PC_CF, "
-     "Associati.Iscrizione_IAP, Associati.Iscrizione_CD, Associati.NumeroTessera, "
-     "Associati.DataIscrizione, Associati.IscrittoAssociazione, Associati.DataNascita, "
-     "Associati.ComuneNascita, Associati.DittaIndividuale, Associati.PosizioneArchivioPsr, "
-     "Associati.PosizioneArchivioDU FROM (((Associati LEFT JOIN AssociatiCategoria ON "
-     "Associati.Categoria_ID = AssociatiCategoria.ID) LEFT JOIN FasceEconomiche ON "
-     "Associati.FasciaEconomica_id = FasceEconomiche.ID) LEFT JOIN Personale ON Associati.Personale_id = "
-     "Personale.Id) LEFT JOIN Nazioni ON Associati.Nazionalita_id = Nazioni.IDNazione WHERE "
-     "(((Associati.Annullato)=0)) ORDER BY Associati.NominativoDocumenti"},
+    {13, kMembersList},
     {14,
      "SELECT Associati.NominativoDocumenti as Nominativo, Scadenze.DataScadenza,Scadenze.DataPagamento, "
      "ModPagamento.Descrizione AS ModalitaPagamento, Scadenze.Importo, Scadenze.Servizio, "
@@ -202,22 +205,7 @@ constexpr KindQuery kQueries[] = {
      "(TempAvvisiAssociati INNER JOIN Associati ON TempAvvisiAssociati.Associato_ID = Associati.Id) INNER "
      "JOIN TempAvvisi ON TempAvvisiAssociati.NomeComputer = TempAvvisi.NomeComputer ORDER BY "
      "Associati.NominativoDocumenti"},
-    {18,
-     "SELECT Associati.NominativoDocumenti as Nominativo, Associati.Sesso, AssociatiCategoria.Descrizione "
-     "as Categoria, FasceEconomiche.Descrizione as Parametri_Contributivi, Personale.Personale, "
-     "Nazioni.DENOMINAZ as Nazionalita, Associati.Via, Associati.Telefono, Associati.Fax, "
-     "Associati.Cellulare, Associati.EMail, Associati.Comune, Associati.Provincia, Associati.Cap, "
-     "Associati.CodFiscale, Associati.Numero, Associati.SaldoIniziale, Associati.NomeAssociazione, "
-     "Associati.NomeAssociazione2, Associati.PosizioneArchivio375, Associati.PosizioneArchivioAltro, "
-     "Associati.DataCessazione, Associati.SedeComunale, Associati.Iscrizione_PC_CF, "
-     "Associati.Iscrizione_IAP, Associati.Iscrizione_CD, Associati.NumeroTessera, "
-     "Associati.DataIscrizione, Associati.IscrittoAssociazione, Associati.DataNascita, "
-     "Associati.ComuneNascita, Associati.DittaIndividuale, Associati.PosizioneArchivioPsr, "
-     "Associati.PosizioneArchivioDU FROM (((Associati LEFT JOIN AssociatiCategoria ON "
-     "Associati.Categoria_ID = AssociatiCategoria.ID) LEFT JOIN FasceEconomiche ON "
-     "Associati.FasciaEconomica_id = FasceEconomiche.ID) LEFT JOIN Personale ON Associati.Personale_id = "
-     "Personale.Id) LEFT JOIN Nazioni ON Associati.Nazionalita_id = Nazioni.IDNazione WHERE "
-     "(((Associati.Annullato)=0)) ORDER BY Associati.NominativoDocumenti"},
+    {18, kMembersList},
 };
 
 QString QueryOf(int kind) {
