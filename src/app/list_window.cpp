@@ -91,13 +91,13 @@ QWidget* ListWindow::searchPanel() {
     return searchPanel_;
 }
 
-void ListWindow::addSearchBoxes(const QString& panelCaption, std::initializer_list<SearchSpec> boxes, bool live) {
+void ListWindow::addSearchBoxes(const QString& panelCaption, std::initializer_list<SearchBox> boxes, bool live) {
     static_cast<QGroupBox*>(searchPanel())->setTitle(panelCaption);
-    for (const SearchSpec& spec : boxes) {
+    for (const SearchBox& row : boxes) {
         auto* edit = new QLineEdit(this);
-        edit->setObjectName(QString::fromUtf8(spec.control));
+        edit->setObjectName(QString::fromUtf8(row.control));
         const int column = int(searches_.size());
-        searchGrid_->addWidget(new QLabel(QString::fromUtf8(spec.label), this), 0, column);
+        searchGrid_->addWidget(new QLabel(QString::fromUtf8(row.label), this), 0, column);
         searchGrid_->addWidget(edit, 1, column);
         InputBehaviour::Options options;
         options.paintFocus = true;  // search boxes turn aqua unconditionally
@@ -112,7 +112,7 @@ void ListWindow::addSearchBoxes(const QString& panelCaption, std::initializer_li
         }
         InputBehaviour::install(edit, options);
         if (live) connect(edit, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
-        searches_.push_back({spec, edit});
+        searches_.push_back({row, edit});
     }
 }
 

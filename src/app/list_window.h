@@ -21,7 +21,7 @@ class SpeedButton;
 struct GridColumn;
 
 // One search box of a list window: its control name, caption and column.
-struct SearchSpec {
+struct SearchBox {
     const char* control;
     const char* label;
     const char* column;
@@ -83,7 +83,7 @@ protected:
     void setColumns(const QVector<StoredColumn>& columns);
     // Search boxes in the window's fixed order; live boxes rebuild the
     // filter on every change.
-    void addSearchBoxes(const QString& panelCaption, std::initializer_list<SearchSpec> boxes, bool live = true);
+    void addSearchBoxes(const QString& panelCaption, std::initializer_list<SearchBox> boxes, bool live = true);
     QHBoxLayout* searchPanelButtons() const { return searchButtons_; }
     // The toolbar row, for a window's own extra buttons.
     QHBoxLayout* toolbarLayout() const { return toolbar_; }
@@ -114,7 +114,7 @@ private:
     QWidget* searchPanel_ = nullptr;
     QGridLayout* searchGrid_ = nullptr;
     QHBoxLayout* searchButtons_ = nullptr;
-    QVector<QPair<SearchSpec, QLineEdit*>> searches_;
+    QVector<QPair<SearchBox, QLineEdit*>> searches_;
     QVector<StoredColumn> design_;
     QString layoutName_;
     QMenu* popup_ = nullptr;

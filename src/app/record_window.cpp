@@ -78,9 +78,9 @@ void RecordWindow::watch(QWidget* control, bool paintFocus, bool navigate, bool 
     InputBehaviour::install(control, options);
 }
 
-QWidget* RecordWindow::makeInput(const InputSpec& spec) {
-    const QString column = QString::fromUtf8(spec.column ? spec.column : "");
-    switch (spec.kind) {
+QWidget* RecordWindow::makeInput(const InputRow& row) {
+    const QString column = QString::fromUtf8(row.column ? row.column : "");
+    switch (row.kind) {
     case InputKind::Edit: {
         auto* w = new DBEdit(this);
         w->bind(dataset_, column);
@@ -99,21 +99,21 @@ QWidget* RecordWindow::makeInput(const InputSpec& spec) {
     case InputKind::Check: {
         auto* w = new DBCheckBox(this);
         w->bind(dataset_, column);
-        if (spec.valueChecked) w->setValueChecked(QString::fromUtf8(spec.valueChecked));
-        if (spec.valueUnchecked) w->setValueUnchecked(QString::fromUtf8(spec.valueUnchecked));
+        if (row.valueChecked) w->setValueChecked(QString::fromUtf8(row.valueChecked));
+        if (row.valueUnchecked) w->setValueUnchecked(QString::fromUtf8(row.valueUnchecked));
         // A click changes the row like a typed key.
         connect(w, &QAbstractButton::clicked, this, [this] { markModified(); });
         return w;
     }
     case InputKind::Combo: {
         auto* w = new DBComboBox(this);
-        w->setItems(spec.items);
+        w->setItems(row.items);
         w->bind(dataset_, column);
         return w;
     }
     case InputKind::Lookup: {
         auto* w = new DBLookupComboBox(this);
-        w->setListSource(spec.list, QString::fromUtf8(spec.keyField), QString::fromUtf8(spec.listField));
+        w->setListSource(row.list, QString::fromUtf8(row.keyField), QString::fromUtf8(row.listField));
         w->bind(dataset_, column);
         connect(w, &DBLookupComboBox::itemChosen, this, [this] { markModified(); });
         return w;
@@ -127,21 +127,21 @@ QWidget* RecordWindow::makeInput(const InputSpec& spec) {
     return nullptr;
 }
 
-void RecordWindow::addInputs(std::initializer_list<InputSpec> inputs) {
-    for (const InputSpec& spec : inputs) {
-        QWidget* w = makeInput(spec);
-        w->setObjectName(QString::fromUtf8(spec.control));
-        auto* form = static_cast<QFormLayout*>(page(spec.page)->layout());
-        form->addRow(spec.label ? QString::fromUtf8(spec.label) : QString(), w);
-        if (spec.skipTab) w->setFocusPolicy(Qt::ClickFocus);
+void RecordWindow::addInputs(std::initializer_list<InputRow> inputs) {
+    for (const InputRow& row : inputs) {
+        QWidget* w = makeInput(row);
+        w->setObjectName(QString::fromUtf8(row.control));
+        auto* form = static_cast<QFormLayout*>(page(row.page)->layout());
+        form->addRow(row.label ? QString::fromUtf8(row.label) : QString(), w);
+        if (row.skipTab) w->setFocusPolicy(Qt::ClickFocus);
         // Only data edit boxes and lookups are painted while focused.
-        const bool paint = spec.kind == InputKind::Edit || spec.kind == InputKind::Lookup;
-        const bool navigate = spec.kind != InputKind::Memo && !spec.skipTab;
-        watch(w, paint, navigate, spec.kind != InputKind::Check && spec.kind != InputKind::Text);
-        if (spec.kind == InputKind::Lookup) {
+        const bool paint = row.kind == InputKind::Edit || row.kind == InputKind::Lookup;
+        const bool navigate = row.kind != InputKind::Memo && !row.skipTab;
+        watch(w, paint, navigate, row.kind != InputKind::Check && row.kind != InputKind::Text);
+        if (row.kind == InputKind::Lookup) {
             // Backspace / Delete empty the lookup and the columns that go with it.
-            QStringList clear = spec.clearFields;
-            if (clear.isEmpty()) clear << QString::fromUtf8(spec.column);
+            QStringList clear = row.clearFields;
+            if (clear.isEmpty()) clear << QString::fromUtf8(row.column);
             auto* lookup = static_cast<DBLookupComboBox*>(w);
             InputBehaviour::Options keys;
             keys.paintFocus = false;
@@ -157,7 +157,7 @@ void RecordWindow::addInputs(std::initializer_list<InputSpec> inputs) {
             };
             InputBehaviour::install(lookup, keys);
         }
-        inputs_.push_back({spec, w});
+        inputs_.push_back({row, w});
         byName_.insert(w->objectName(), w);
     }
 }
@@ -209,7 +209,7 @@ bool RecordWindow::isEmpty(const Input& in) const {
     else if (auto* m = qobject_cast<DBMemo*>(in.widget)) text = m->toPlainText();
     else if (auto* c = qobject_cast<DBComboBox*>(in.widget)) text = c->currentText();
     else if (auto* l = qobject_cast<DBLookupComboBox*>(in.widget)) text = l->text();
-    else return dataset_->isNull(QString::fromUtf8(in.spec.column));
+    else return dataset_->isNull(QString::fromUtf8(in.row.column));
     // Blanks alone are no value.
     return text.trimmed().isEmpty();
 }
@@ -223,10 +223,10 @@ bool RecordWindow::checkRequired() {
         if (!order.contains(&in)) order << &in;
     for (const Input* input : order) {
         const Input& in = *input;
-        if (!in.spec.required || !isEmpty(in)) continue;
-        dialogs().message(QString::fromUtf8(in.spec.required), QString::fromUtf8(in.spec.caption), MsgButtons::Ok,
+        if (!in.row.required || !isEmpty(in)) continue;
+        dialogs().message(QString::fromUtf8(in.row.required), QString::fromUtf8(in.row.caption), MsgButtons::Ok,
                           MsgIcon::Error);
-        showPage(in.spec.page);
+        showPage(in.row.page);
         in.widget->setFocus(Qt::OtherFocusReason);
         return false;
     }

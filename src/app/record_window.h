@@ -17,7 +17,7 @@ enum class InputKind { Edit, Memo, Check, Combo, Lookup, Image, Text };
 
 // One row of a record window's input table. Required inputs name the
 // message shown when they are left empty.
-struct InputSpec {
+struct InputRow {
     const char* control = nullptr;  // object name, e.g. "DBEdit2"
     const char* label = nullptr;    // caption beside it
     const char* column = nullptr;   // field of the window's dataset
@@ -78,7 +78,7 @@ public:
 
 protected:
     void setPages(const QStringList& titles);
-    void addInputs(std::initializer_list<InputSpec> inputs);
+    void addInputs(std::initializer_list<InputRow> inputs);
     // Adds a control of the window's own (a button beside a lookup, an
     // unbound box) on a page, under a label; it gets the same key handling.
     void addControl(QWidget* control, const QString& label = {}, int page = 0, bool tracksChanges = true);
@@ -109,10 +109,10 @@ protected:
 
 private:
     struct Input {
-        InputSpec spec;
+        InputRow row;
         QWidget* widget;
     };
-    QWidget* makeInput(const InputSpec& spec);
+    QWidget* makeInput(const InputRow& row);
     QWidget* page(int index);
     bool isEmpty(const Input& input) const;
 

@@ -530,13 +530,13 @@ void Dataset::setFilter(const QString& text) {
 }
 
 void Dataset::setSort(const QString& text) {
-    std::vector<SortKeySpec> keys = ParseSort(text);
+    std::vector<SortColumn> keys = ParseSort(text);
     if (!isOpen()) {
         sortText_ = text;
         sortKeys_ = keys;
         return;
     }
-    for (const SortKeySpec& k : keys)
+    for (const SortColumn& k : keys)
         if (fieldIndex(k.field) < 0)
             throw DatabaseError(QStringLiteral("Ordinamento non valido: il campo '%1' non esiste in %2").arg(k.field, name_), text);
     checkBrowseMode();
@@ -590,7 +590,7 @@ void Dataset::rebuildSorted() {
     };
     std::vector<Key> keys;
     const size_t n = columns_.size();
-    for (const SortKeySpec& s : sortKeys_) {
+    for (const SortColumn& s : sortKeys_) {
         const int c = fieldIndex(s.field);
         if (c < 0)
             throw DatabaseError(QStringLiteral("Ordinamento non valido: il campo '%1' non esiste in %2").arg(s.field, name_),

@@ -146,7 +146,7 @@ private:
     QString filterText_;
     std::unique_ptr<FilterNode> filter_;
     QString sortText_;
-    std::vector<SortKeySpec> sortKeys_;
+    std::vector<SortColumn> sortKeys_;
 
     std::vector<ColumnInfo> columns_;
     std::vector<Table> tables_;

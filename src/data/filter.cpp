@@ -192,13 +192,13 @@ std::unique_ptr<FilterNode> ParseFilter(const QString& text) {
     return FilterParser(text).parse();
 }
 
-std::vector<SortKeySpec> ParseSort(const QString& text) {
-    std::vector<SortKeySpec> keys;
+std::vector<SortColumn> ParseSort(const QString& text) {
+    std::vector<SortColumn> keys;
     if (text.trimmed().isEmpty()) return keys;
     for (const QString& part : text.split(u',')) {
         QStringList words = part.simplified().split(u' ', Qt::SkipEmptyParts);
         if (words.isEmpty()) throw DatabaseError(QStringLiteral("Ordinamento non valido"), text);
-        SortKeySpec key;
+        SortColumn key;
         if (words.size() >= 2) {
             const QString dir = words.last().toUpper();
             if (dir == QLatin1String("DESC")) key.descending = true;

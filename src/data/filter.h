@@ -30,8 +30,8 @@ struct FilterNode {
 std::unique_ptr<FilterNode> ParseFilter(const QString& text);
 
 // Sort text "Field [ASC|DESC][, Field [ASC|DESC] ...]".
-struct SortKeySpec {
+struct SortColumn {
     QString field;
     bool descending = false;
 };
-std::vector<SortKeySpec> ParseSort(const QString& text);
+std::vector<SortColumn> ParseSort(const QString& text);

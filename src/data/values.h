@@ -12,7 +12,7 @@ FieldType FieldTypeFromDeclared(const QString& declaredType);
 const char* FieldTypeName(FieldType type);
 
 // Dates and times are naive wall-clock values: they carry no time zone and
-// are kept in QDateTime with the UTC spec so that no conversion (and no
+// are kept in QDateTime with the UTC time marker so that no conversion (and no
 // daylight-saving gap) ever shifts them.
 QDateTime NaiveDateTime(const QDate& date, const QTime& time = QTime(0, 0));
 QDateTime Now();
