@@ -146,6 +146,21 @@ void BM_Sort_Dataset(benchmark::State& state) {
 }
 BENCHMARK(BM_Sort_Dataset)->Unit(benchmark::kMillisecond);
 
+// A walk over every row by bookmark, as a grid's "select all" hands them to
+// a window (e-mail addresses, labels): must stay linear.
+void BM_BookmarkWalk(benchmark::State& state) {
+    static Members m;
+    std::vector<Dataset::Bookmark> marks;
+    for (int r = 0; r < m.dataset.recordCount(); ++r) marks.push_back(m.dataset.bookmarkAt(r));
+    for (auto _ : state) {
+        m.dataset.disableControls();
+        for (Dataset::Bookmark b : marks) m.dataset.gotoBookmark(b);
+        m.dataset.enableControls();
+    }
+    state.counters["rows"] = double(marks.size());
+}
+BENCHMARK(BM_BookmarkWalk)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -466,6 +466,7 @@ void Dataset::close() {
     deleted_.clear();
     sorted_.clear();
     view_.clear();
+    viewRowOf_.clear();
     foldCache_.clear();
     pos_ = 0;
     eof_ = bof_ = true;
@@ -648,6 +649,12 @@ void Dataset::rebuildView() {
     for (int r : sorted_)
         if (evaluator.matches(r)) view.push_back(r);
     view_ = std::move(view);
+    indexView();
+}
+
+void Dataset::indexView() {
+    viewRowOf_.assign(size_t(storageRows()), -1);
+    for (size_t r = 0; r < view_.size(); ++r) viewRowOf_[size_t(view_[r])] = int(r);
 }
 
 void Dataset::placeCursor(int position) {
@@ -736,9 +743,7 @@ bool Dataset::bookmarkValid(Bookmark bookmark) const { return rowOfBookmark(book
 
 int Dataset::rowOfBookmark(Bookmark bookmark) const {
     if (bookmark < 0 || bookmark >= storageRows() || deleted_[bookmark]) return -1;
-    // The view is in sort order, not storage order: search it.
-    const auto it = std::find(view_.begin(), view_.end(), bookmark);
-    return it == view_.end() ? -1 : int(it - view_.begin());
+    return bookmark < int(viewRowOf_.size()) ? viewRowOf_[size_t(bookmark)] : -1;
 }
 
 void Dataset::gotoBookmark(Bookmark bookmark) {
@@ -1040,6 +1045,7 @@ void Dataset::post() {
         invalidateCaches(row);
         sorted_.push_back(row);
         view_.push_back(row);
+        viewRowOf_.push_back(int(view_.size()) - 1);
         placeCursor(int(view_.size()) - 1);
         setState(State::Browse);
         notifyReset();
@@ -1064,13 +1070,14 @@ void Dataset::deleteRow() {
     deleted_[row] = 1;
     sorted_.erase(std::find(sorted_.begin(), sorted_.end(), row));
     view_.erase(view_.begin() + pos_);
+    indexView();
     placeCursor(pos_);
     notifyReset();
 }
 
 qint64 Dataset::memoryUsage() const {
     qint64 bytes = qint64(cells_.capacity() * sizeof(Cell)) + qint64(arena_.capacity()) +
-                   qint64((sorted_.capacity() + view_.capacity()) * sizeof(int)) + qint64(deleted_.capacity());
+                   qint64((sorted_.capacity() + view_.capacity() + viewRowOf_.capacity()) * sizeof(int)) + qint64(deleted_.capacity());
     for (const auto& cache : foldCache_)
         for (const QString& s : cache) bytes += qint64(sizeof(QString)) + s.capacity() * 2;
     return bytes;

@@ -128,6 +128,7 @@ private:
     void invalidateCaches(int storageRow);
     void rebuildSorted();
     void rebuildView();
+    void indexView();
     void placeCursor(int position);
     void checkBrowseMode();
     void setState(State state);
@@ -156,6 +157,7 @@ private:
     std::vector<char> arena_;       // UTF-8 text and blob bytes of the cells
     std::vector<int> sorted_;       // live storage rows in sort order
     std::vector<int> view_;         // visible storage rows in sort order
+    std::vector<int> viewRowOf_;    // storage row -> its position in view_, -1 when hidden
     std::vector<std::vector<QString>> foldCache_;
 
     int pos_ = 0;
