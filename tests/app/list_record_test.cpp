@@ -31,10 +31,7 @@ protected:
         for (ds.first(); !ds.eof(); ds.next()) out << ds.field("Descrizione").toString();
         return out;
     }
-    void open(Form& list, std::function<void(Form&)> handler) {
-        dialogs.expectModal(list.objectName(), std::move(handler));
-        dialogs.showModal(list);
-    }
+    void open(Form& window, std::function<void(Form&)> handler) { OpenWindow(dialogs, window, std::move(handler)); }
 
     TestProgram t;
     ScriptedDialogs dialogs;

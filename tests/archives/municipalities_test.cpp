@@ -25,18 +25,8 @@ protected:
         t.db().TableProvince->requery();
     }
     Dataset& comuni() { return *t.db().Table8; }
-    void open(Form& window, std::function<void(Form&)> handler) {
-        dialogs.expectModal(window.objectName(), std::move(handler));
-        dialogs.showModal(window);
-    }
-    // A choice in a lookup, as a click on the item in its list.
-    static void choose(DBLookupComboBox* lookup, const QString& text) {
-        const int row = lookup->findText(text);
-        ASSERT_GE(row, 0) << text.toStdString();
-        lookup->setFocus();
-        lookup->setCurrentIndex(row);
-        emit lookup->activated(row);
-    }
+    void open(Form& window, std::function<void(Form&)> handler) { OpenWindow(dialogs, window, std::move(handler)); }
+    static void choose(DBLookupComboBox* lookup, const QString& text) { ChooseInLookup(lookup, text); }
 
     TestProgram t;
     ScriptedDialogs dialogs;

@@ -7,12 +7,6 @@
 
 namespace {
 
-QStringList Column(Dataset& ds, const QString& field) {
-    QStringList out;
-    for (ds.first(); !ds.eof(); ds.next()) out << ds.field(field).toString();
-    return out;
-}
-
 class DatasetTest : public ::testing::Test {
 protected:
     void SetUp() override {

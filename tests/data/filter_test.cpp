@@ -6,12 +6,6 @@
 
 namespace {
 
-QStringList Column(Dataset& ds, const QString& field) {
-    QStringList out;
-    for (ds.first(); !ds.eof(); ds.next()) out << ds.field(field).toString();
-    return out;
-}
-
 class FilterTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -33,18 +33,8 @@ protected:
         for (banks().first(); !banks().eof(); banks().next()) out << banks().field("Banca").toString();
         return out;
     }
-    void open(Form& window, std::function<void(Form&)> handler) {
-        dialogs.expectModal(window.objectName(), std::move(handler));
-        dialogs.showModal(window);
-    }
-    // A choice in a lookup, as a click on the item in its list.
-    static void choose(DBLookupComboBox* lookup, const QString& text) {
-        const int row = lookup->findText(text);
-        ASSERT_GE(row, 0) << text.toStdString();
-        lookup->setFocus();
-        lookup->setCurrentIndex(row);
-        emit lookup->activated(row);
-    }
+    void open(Form& window, std::function<void(Form&)> handler) { OpenWindow(dialogs, window, std::move(handler)); }
+    static void choose(DBLookupComboBox* lookup, const QString& text) { ChooseInLookup(lookup, text); }
     QVariant stored(const QString& column, int id) {
         return t.scalar(QStringLiteral("select %1 from Bank where Id = %2").arg(column).arg(id));
     }

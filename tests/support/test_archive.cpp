@@ -35,3 +35,9 @@ void TestArchive::copyTemplateTo(const QString& path) {
     if (!QFile::copy(TemplatePath(), path)) throw std::runtime_error("cannot copy the template archive");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
+
+QStringList Column(Dataset& dataset, const QString& field) {
+    QStringList out;
+    for (dataset.first(); !dataset.eof(); dataset.next()) out << dataset.field(field).toString();
+    return out;
+}

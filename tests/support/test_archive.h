@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection.h"
+#include "dataset.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -27,3 +28,6 @@ private:
     QString path_;
     Connection connection_;
 };
+
+// One field of every visible row of a dataset, in order, as text.
+QStringList Column(Dataset& dataset, const QString& field);

@@ -1,5 +1,6 @@
 #include "test_program.h"
 
+#include "db_lookup_combo_box.h"
 #include "form1.h"
 #include "form_db.h"
 #include "scripted_dialogs.h"
@@ -7,6 +8,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 TestProgram::TestProgram(const QString& computerName) {
@@ -82,4 +84,17 @@ void StartupProgram::execute(const QString& jetSql, const QString& archive) {
     Connection connection;
     connection.open(archive.isEmpty() ? archivePath() : archive);
     connection.execute(jetSql);
+}
+
+void OpenWindow(ScriptedDialogs& dialogs, Form& window, std::function<void(Form&)> handler) {
+    dialogs.expectModal(window.objectName(), std::move(handler));
+    dialogs.showModal(window);
+}
+
+void ChooseInLookup(DBLookupComboBox* lookup, const QString& text) {
+    const int row = lookup->findText(text);
+    ASSERT_GE(row, 0) << text.toStdString();
+    lookup->setFocus();
+    lookup->setCurrentIndex(row);
+    emit lookup->activated(row);
 }

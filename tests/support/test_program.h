@@ -6,9 +6,13 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 class Connection;
+class DBLookupComboBox;
+class Form;
+class ScriptedDialogs;
 class Tform_DB;
 
 // A whole program on a temporary program folder holding a fresh archive:
@@ -75,3 +79,9 @@ private:
     FakeSystem system_;
     std::unique_ptr<Startup> startup_;
 };
+
+// Shows a window modally through the scripted dialogs; the handler drives it
+// like a user and leaves it closed.
+void OpenWindow(ScriptedDialogs& dialogs, Form& window, std::function<void(Form&)> handler);
+// A choice in a lookup, as a click on the item of its list.
+void ChooseInLookup(DBLookupComboBox* lookup, const QString& text);
