@@ -181,16 +181,19 @@ void ListWindow::afterNewRowStored(Dataset& ds) {
     ds.setField(descriptionField_, QString());
 }
 
+bool ListWindow::storeNewRow() {
+    QString error;
+    if (SaveAndRelocate(*dataset_, keyField_, &error)) return true;
+    dialogs().message(QStringLiteral("Impossibile aggiungere il record: %1").arg(error),
+                      QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
+    return false;
+}
+
 void ListWindow::spdInserisciClick() {
     clearSearchForInsert();
     dataset_->append();
     prepareNewRow(*dataset_);
-    QString error;
-    if (!SaveAndRelocate(*dataset_, keyField_, &error)) {
-        dialogs().message(QStringLiteral("Impossibile aggiungere il record: %1").arg(error),
-                          QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
-        return;
-    }
+    if (!storeNewRow()) return;
     afterNewRowStored(*dataset_);
     if (RecordWindow* record = recordWindow()) record->modified = true;
     showRecord(true);

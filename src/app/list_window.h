@@ -100,6 +100,9 @@ protected:
     virtual void clearSearchForInsert();
     virtual void prepareNewRow(Dataset& ds);
     virtual void afterNewRowStored(Dataset& ds);
+    // Stores the appended row with its new key; false, after telling the
+    // user why, when it could not be stored.
+    bool storeNewRow();
     // Shows the record window modally; "Annulla" visible for a new row.
     void showRecord(bool newRow);
 

@@ -161,12 +161,7 @@ void TForm2::spdInserisciClick() {
     ds.setField(QStringLiteral("Annullato"), false);
     ds.setField(QStringLiteral("DataInserimento"), QDate::currentDate());
     ApplyTableDefaults(QStringLiteral("prezziar"), ds, *form_DB->TablePersonalizzazioni);
-    QString error;
-    if (!SaveAndRelocate(ds, QStringLiteral("Id"), &error)) {
-        dialogs().message(QStringLiteral("Impossibile aggiungere il record: %1").arg(error),
-                          QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
-        return;
-    }
+    if (!storeNewRow()) return;
     ServicesSelection = QStringLiteral("where id = ") + QString::number(ds.field(QStringLiteral("Id")).toLongLong());
     ServicesPicked = true;
     // A new row starts empty: leaving it through "Indietro" must ask for
@@ -207,12 +202,7 @@ void TForm2::spdCopiaClick() {
     if (!description.isEmpty()) ds.setField(QStringLiteral("Descrizione"), description);
     if (!department.isEmpty()) ds.setField(QStringLiteral("Reparto"), department);
     ds.setField(QStringLiteral("DataInserimento"), QDate::currentDate());
-    QString error;
-    if (!SaveAndRelocate(ds, QStringLiteral("Id"), &error)) {
-        dialogs().message(QStringLiteral("Impossibile aggiungere il record: %1").arg(error),
-                          QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
-        return;
-    }
+    if (!storeNewRow()) return;
     Form3->ServiceRecordModified = false;
     Form3->showPage(0);
     showRecord(false);
