@@ -2,12 +2,25 @@
 
 #include "form.h"
 
-// "Stampa Etichette": not built yet; exists so the program creates every window.
+class SpeedButton;
+
+// "Stampa Etichette": company, member and service labels.
 class TfrmStampaEtichette : public Form {
     Q_OBJECT
 public:
-    explicit TfrmStampaEtichette(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmStampaEtichette"), QStringLiteral("frmStampaEtichette"), QStringLiteral("Stampa Etichette"), 19970, parent) {}
+    explicit TfrmStampaEtichette(QWidget* parent = nullptr);
+
+    SpeedButton* SpeedButton4 = nullptr;  // "Articoli-Servizi"
+    SpeedButton* SpeedButton6 = nullptr;  // "Associati"
+    SpeedButton* SpeedButton9 = nullptr;  // "Azienda"
+    SpeedButton* spdHelp = nullptr;
+    SpeedButton* spdIndietro = nullptr;
+
+    void SpeedButton4Click();
+    void SpeedButton6Click();
+    void SpeedButton9Click();
+    void spdHelpClick() { requestHelp(); }
+    void spdIndietroClick() { close(); }
 };
 
 extern TfrmStampaEtichette* frmStampaEtichette;
