@@ -165,6 +165,12 @@ void TfrmOpzioni::FormShow() {
     saveFailed = false;
 }
 
+void TfrmOpzioni::FormActivate() {
+    QWidget* const first[] = {DBEdit2, Button6, input(QStringLiteral("DBCheckBox1")), input(QStringLiteral("DBEdit24"))};
+    const int page = currentPage();
+    if (page >= 0 && page < 4) first[page]->setFocus(Qt::OtherFocusReason);
+}
+
 void TfrmOpzioni::beforeStore() {
     Dataset& options = *dataset();
     options.edit();

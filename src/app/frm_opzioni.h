@@ -37,6 +37,8 @@ public:
     static QString LogoFilePath();
 
     void FormShow() override;
+    // The focus starts in the first input of the page shown.
+    void FormActivate() override;
     void spdSalvaClick() override;
     void spdIndietroClick() override;
 

@@ -55,18 +55,6 @@ TfrmFiltroArticoli::TfrmFiltroArticoli(QWidget* parent)
 
 RecordWindow* TfrmFiltroArticoli::recordWindow() const { return frmModificaEtichette; }
 
-void TfrmFiltroArticoli::FormActivate() {
-    // The description takes the room the other columns leave.
-    QVector<GridColumn> columns = DBGrid1->columns();
-    int others = 0;
-    for (const GridColumn& c : columns)
-        if (c.field.compare(QLatin1String("Descrizione"), Qt::CaseInsensitive) != 0) others += c.width;
-    for (GridColumn& c : columns)
-        if (c.field.compare(QLatin1String("Descrizione"), Qt::CaseInsensitive) == 0)
-            c.width = qMax(120, width() - 50 - others);
-    DBGrid1->setColumns(columns);
-}
-
 void TfrmFiltroArticoli::spdInserisciClick() {
     Dataset& services = *form_DB->Table1;
     if (Form2->Pick()) {

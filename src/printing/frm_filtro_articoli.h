@@ -16,7 +16,6 @@ public:
     QPushButton* bitStampaNormali = nullptr;  // "Etichette Adesive"
     SpeedButton* SpeedButton5 = nullptr;      // the service of the current entry
 
-    void FormActivate() override;
     // Services chosen in the services list join the list once each.
     void spdInserisciClick() override;
     // Removes the current entry without asking.

@@ -31,10 +31,11 @@ TfrmStampaEtichette::TfrmStampaEtichette(QWidget* parent)
                               QStringLiteral("Stampa le etichette dell'indirizzo dell'associazione")));
     for (SpeedButton* b : {SpeedButton4, SpeedButton6, SpeedButton9}) {
         b->setMinimumSize(150, 60);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setAutoRaise(false);  // three big buttons, the window's whole purpose
     }
     outer->addLayout(choices);
     outer->addStretch();
+    resize(560, 150);
     connect(spdHelp, &QAbstractButton::clicked, this, [this] { spdHelpClick(); });
     connect(spdIndietro, &QAbstractButton::clicked, this, [this] { spdIndietroClick(); });
     connect(SpeedButton4, &QAbstractButton::clicked, this, [this] { SpeedButton4Click(); });
