@@ -13,8 +13,7 @@
 #include <QPushButton>
 
 TfrmDitta::TfrmDitta(QWidget* parent)
-    : RecordWindow(QStringLiteral("TfrmDitta"), QStringLiteral("frmDitta"), QStringLiteral("Ditta"), 0,
-                   form_DB->Table12, parent) {
+    : RecordWindow(QStringLiteral("TfrmDitta"), form_DB->Table12, parent) {
     setWindowState(Qt::WindowMaximized);
     // Shown beside the main window, so it may also be closed from its title bar.
     setCloseBox(true);

@@ -32,4 +32,4 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-extern TfrmDitta* frmDitta;
+inline TfrmDitta* frmDitta = nullptr;

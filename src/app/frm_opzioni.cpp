@@ -44,8 +44,7 @@ QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items)
 }  // namespace
 
 TfrmOpzioni::TfrmOpzioni(QWidget* parent)
-    : RecordWindow(QStringLiteral("TfrmOpzioni"), QStringLiteral("frmOpzioni"), QStringLiteral("Opzioni"), 2000,
-                   form_DB->TableOpzioni, parent) {
+    : RecordWindow(QStringLiteral("TfrmOpzioni"), form_DB->TableOpzioni, parent) {
     useSaveAndRelocate(true);
     setPages({QStringLiteral("   Generale   "), QStringLiteral("   Logo    "), QStringLiteral("   Stampa   "),
               QStringLiteral("  Email  ")});

@@ -64,4 +64,4 @@ private:
     void setLogo(const QImage& picture);
 };
 
-extern TfrmOpzioni* frmOpzioni;
+inline TfrmOpzioni* frmOpzioni = nullptr;

@@ -17,8 +17,7 @@
 #include <QPushButton>
 
 TfrmFiltroArticoli::TfrmFiltroArticoli(QWidget* parent)
-    : ListWindow(QStringLiteral("TfrmFiltroArticoli"), QStringLiteral("frmFiltroArticoli"),
-                 QStringLiteral("Stampa Articoli"), 11300, form_DB->TableTempEtichette, parent) {
+    : ListWindow(QStringLiteral("TfrmFiltroArticoli"), form_DB->TableTempEtichette, parent) {
     setWindowState(Qt::WindowMaximized);
     DBGrid1->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid1->setToolTip(QStringLiteral("Le etichette da stampare !!"));

@@ -26,4 +26,4 @@ public:
     void SpeedButton5Click();
 };
 
-extern TfrmFiltroArticoli* frmFiltroArticoli;
+inline TfrmFiltroArticoli* frmFiltroArticoli = nullptr;

@@ -6,8 +6,7 @@
 #include "labels.h"
 
 TfrmModificaEtichette::TfrmModificaEtichette(QWidget* parent)
-    : RecordWindow(QStringLiteral("TfrmModificaEtichette"), QStringLiteral("frmModificaEtichette"),
-                   QStringLiteral("Modifica Etichette"), 0, form_DB->TableTempEtichette, parent) {
+    : RecordWindow(QStringLiteral("TfrmModificaEtichette"), form_DB->TableTempEtichette, parent) {
     addInputs({
         {.control = "DBEdit8", .label = "Codice", .column = "Codice"},
         {.control = "DBEdit1", .label = "Descrizione", .column = "Descrizione"},

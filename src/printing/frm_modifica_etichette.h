@@ -18,4 +18,4 @@ protected:
     void beforeStore() override;
 };
 
-extern TfrmModificaEtichette* frmModificaEtichette;
+inline TfrmModificaEtichette* frmModificaEtichette = nullptr;

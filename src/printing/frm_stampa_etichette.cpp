@@ -4,13 +4,13 @@
 #include "frm_filtro_articoli.h"
 #include "print_requests.h"
 #include "speed_button.h"
+#include "window_table.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 TfrmStampaEtichette::TfrmStampaEtichette(QWidget* parent)
-    : Form(QStringLiteral("TfrmStampaEtichette"), QStringLiteral("frmStampaEtichette"), QStringLiteral("Stampa Etichette"),
-           19970, parent) {
+    : Form(WindowFacts(QStringLiteral("TfrmStampaEtichette")), parent) {
     auto* outer = new QVBoxLayout(this);
     auto* toolbar = new QHBoxLayout;
     auto button = [&](SpeedButton*& b, const char* name, const QString& caption, const QString& hint) {

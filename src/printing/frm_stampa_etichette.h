@@ -23,4 +23,4 @@ public:
     void spdIndietroClick() { close(); }
 };
 
-extern TfrmStampaEtichette* frmStampaEtichette;
+inline TfrmStampaEtichette* frmStampaEtichette = nullptr;
