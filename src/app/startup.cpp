@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "form1.h"
 #include "form_db.h"
+#include "italian.h"
 #include "program.h"
 #include "splash_form.h"
 #include "system.h"
@@ -140,8 +141,7 @@ void HandleTerminationSignals() {
 int RunProgram(int argc, char** argv) {
     QuorvixApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvix"));
-    // Italian formats whatever the system says: dd/mm/yyyy, decimal comma.
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    InstallItalian();
     try {
         Startup startup(QCoreApplication::applicationDirPath());
         if (startup.begin() != Startup::Outcome::Running) return 0;

@@ -6,7 +6,7 @@
 #include "startup.h"
 #include "system.h"
 
-#include <QThread>
+#include <QTimer>
 
 int ReportKind = 0;
 QString SharedQueryText;
@@ -295,9 +295,9 @@ void Button2Click() {
         throw;
     }
 
-    // The runner starts a moment after the row is stored.
-    QThread::msleep(150);
-    system().startProgram(folder + QStringLiteral("Stampa"));
+    // The runner starts a moment after the row is stored, without holding
+    // up the window meanwhile.
+    QTimer::singleShot(150, [program = folder + QStringLiteral("Stampa")] { system().startProgram(program); });
 }
 
 bool RequestPrint(int kind) {

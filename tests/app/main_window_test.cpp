@@ -269,7 +269,7 @@ TEST_F(MainWindow, PrintButtonsRequestTheirReports) {
         EXPECT_EQ(t.scalar("select NomeReport from TempStampa where NomeComputer = 'PC1'").toString(),
                   t.folder() + "/" + c.report);
     }
-    EXPECT_EQ(t.system().started().size(), 6);
+    EXPECT_EQ(t.system().waitForStarted(6).size(), 6);
 }
 
 TEST_F(MainWindow, CtrlDTogglesCaricaDitta) {

@@ -335,7 +335,7 @@ TEST(DataFolder, PathFileAndDefaultArchiveGoThereWhileProgramFilesStayBeside) {
         EXPECT_TRUE(QFile::exists(data.path() + "/archivio.db"));
         EXPECT_EQ(FilesIn(program.path()), QStringList());
         Form1->btnStampeArticoli->click();
-        ASSERT_EQ(system.started().size(), 1);
+        ASSERT_EQ(system.waitForStarted(1).size(), 1);
         EXPECT_EQ(system.started()[0].path, program.path() + "/Stampa");
     }
     EXPECT_EQ(DataFolder, "");
