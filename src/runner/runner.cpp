@@ -84,8 +84,13 @@ int RunStampa(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     const bool toPdf = args.contains(QStringLiteral("--pdf"));
-    // Scripts run without a desktop.
+    // Scripts run without a desktop, and read on standard error only the
+    // runner's own message, not the toolkit's chatter.
     if (toPdf && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (toPdf)
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        });
     QApplication app(argc, argv);
     QApplication::setApplicationName(kProgram);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
