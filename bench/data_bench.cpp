@@ -18,13 +18,6 @@ const QString& ArchivePath() {
     return path;
 }
 
-long ResidentKb() {
-    QFile f("/proc/self/statm");
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
-}
-
 // The engine alone: a plain connection, every column of every row read.
 int64_t RawScan(const QString& jetSql) {
     sqlite3* db = nullptr;

@@ -113,3 +113,10 @@ QString GeneratedArchive(const GeneratedArchiveSize& size) {
     QFile::rename(building, path);
     return path;
 }
+
+long ResidentKb() {
+    QFile f("/proc/self/statm");
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
+}

@@ -12,3 +12,6 @@ struct GeneratedArchiveSize {
 };
 
 QString GeneratedArchive(const GeneratedArchiveSize& size);
+
+// The process's resident memory now, in KiB.
+long ResidentKb();

@@ -327,13 +327,9 @@ void TForm1::guarded(const std::function<void()>& handler) {
     }
 }
 
-QString TForm1::PathFilePath() {
-    return QDir(DataFolder.isEmpty() ? ProgramFolder : DataFolder).filePath(QStringLiteral("percorso.txt"));
-}
+QString TForm1::PathFilePath() { return ArchivePathFile(DataFolder.isEmpty() ? ProgramFolder : DataFolder); }
 
-QString TForm1::DefaultDatabasePath() {
-    return QDir(DataFolder.isEmpty() ? ProgramFolder : DataFolder).filePath(QStringLiteral("archivio.db"));
-}
+QString TForm1::DefaultDatabasePath() { return DefaultArchivePath(DataFolder.isEmpty() ? ProgramFolder : DataFolder); }
 
 // ---- Start-up sequence ----
 
@@ -349,21 +345,14 @@ void TForm1::FormActivate() {
 }
 
 bool TForm1::findDatabase() {
-    const QString pathFile = PathFilePath();
-    QString path;
-    if (QFileInfo::exists(pathFile)) {
-        const QString text = ReadTextFile(pathFile);
-        Memo1->setPlainText(text);
-        path = text.trimmed().section(u'\n', 0, 0).trimmed();
-    }
-    if (path.isEmpty()) {
-        path = DefaultDatabasePath();
+    const ArchiveLocation where = LocateArchive(DataFolder.isEmpty() ? ProgramFolder : DataFolder);
+    const QString path = where.path;
+    if (where.isDefault) {
         Memo1->setPlainText(path);
-        WriteTextFile(pathFile, path + u'\n');
+        WriteTextFile(where.pathFile, path + u'\n');
+    } else {
+        Memo1->setPlainText(where.text);
     }
-    // A relative path is read from the folder of percorso.txt, not from
-    // wherever the program happened to be started.
-    if (QFileInfo(path).isRelative()) path = QFileInfo(pathFile).absoluteDir().absoluteFilePath(path);
     DatabasePath = path;
     DatabaseBrowsePath = QFileInfo(path).absoluteDir().filePath(QStringLiteral("archivio.db"));
 

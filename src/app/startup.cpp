@@ -13,28 +13,12 @@
 #include <QDir>
 #include <QLocale>
 #include <QSocketNotifier>
-#include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
 QString DataFolder;
-
-QString UserDataFolder() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("Quorvix"));
-}
-
-QString ChooseDataFolder(const QString& programFolder, const QString& userFolder) {
-    // Creating a file is the only reliable test: permissions alone do not
-    // tell a read-only mount or a folder that refuses even the superuser.
-    QTemporaryFile probe(QDir(programFolder).filePath(QStringLiteral(".quorvix-XXXXXX")));
-    if (probe.open()) return programFolder;
-    const QString folder = userFolder.isEmpty() ? UserDataFolder() : userFolder;
-    QDir().mkpath(folder);
-    return folder;
-}
 
 void ShowException(const std::exception& e) {
     dialogs().message(QString::fromStdString(e.what()), QString(), MsgButtons::Ok, MsgIcon::Error);
