@@ -84,7 +84,7 @@ TEST(Scanner, AcquiresAnImageOfTheExpectedSize) {
         const ScanResult r = Scan("test:0", c.settings, cancel, [&](int p) { progress << p; });
         ASSERT_EQ(r.status, Status::Done) << r.detail.toStdString();
         EXPECT_EQ(r.image.size(), c.size);
-        EXPECT_EQ(r.image.isGrayscale(), !c.color);
+        EXPECT_EQ(r.image.format(), c.color ? QImage::Format_RGB888 : QImage::Format_Grayscale8);
         EXPECT_TRUE(Uniform(r.image, c.value));
         ASSERT_FALSE(progress.isEmpty());
         EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
