@@ -96,10 +96,10 @@ TEST(Scanner, CancelFailureAndNoDevice) {
     {
         SCOPED_TRACE("cancelled in the middle");
         // Slow reads, so that the scan is still running when it is cancelled.
-        SaneTestConfig sane("read-limit true\nread-limit-size 64\nread-delay true\nread-delay-duration 2000\n");
+        SaneTestConfig sane("read-delay true\nread-delay-duration 200000\n");
         std::atomic_bool cancel = false;
         int reports = 0;
-        const ScanResult r = Scan("test:0", {}, cancel, [&](int) {
+        const ScanResult r = Scan("test:0", {300, ""}, cancel, [&](int) {
             if (++reports == 3) cancel = true;
         });
         EXPECT_EQ(r.status, Status::Cancelled);
