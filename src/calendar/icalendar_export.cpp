@@ -10,6 +10,7 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <memory>
 
 const QString ICalendarFileFilter = QStringLiteral("Files Ical|*.ics");
@@ -33,9 +34,24 @@ using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
 // The stored value is the local wall-clock time; clients read "Z" times as
 // UTC, so the instant is found in the zone first (daylight saving included).
+// As the format itself reads local times: a time that occurs twice (clocks
+// going back) is the first one; a time that does not exist (clocks going
+// forward) takes the offset from before the change.
+qint64 UtcSeconds(const QDateTime& naive, const QTimeZone& zone) {
+    const qint64 wall = QDateTime(naive.date(), naive.time(), Qt::UTC).toSecsSinceEpoch();  // the digits, as if UTC
+    auto offsetAt = [&](qint64 utc) { return qint64(zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(utc, Qt::UTC))); };
+    const qint64 before = offsetAt(wall - 86400);
+    const qint64 after = offsetAt(wall + 86400);
+    if (before == after) return wall - before;  // no change of offset that day
+    const bool firstFits = offsetAt(wall - before) == before;
+    const bool secondFits = offsetAt(wall - after) == after;
+    if (firstFits && secondFits) return std::min(wall - before, wall - after);
+    if (secondFits) return wall - after;
+    return wall - before;
+}
+
 icaltimetype UtcTime(const QDateTime& naive, const QTimeZone& zone) {
-    const QDateTime local(naive.date(), naive.time(), zone);
-    return icaltime_from_timet_with_zone(time_t(local.toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone());
+    return icaltime_from_timet_with_zone(time_t(UtcSeconds(naive, zone)), 0, icaltimezone_get_utc_timezone());
 }
 
 QByteArray Serialized(icalcomponent* component) {

@@ -72,6 +72,8 @@ TEST(ICalendarExport, ClientsReadTheRightTimeAndText) {
         {"date without time", {3, At(2024, 2, 1), "", "", ""}, "2024-01-31T23:00:00Z", " - "},
         // 02:30 does not exist on the night clocks go forward: the clock then reads 03:30.
         {"skipped hour", {4, At(2024, 3, 31, 2, 30), "A", "", "x"}, "2024-03-31T01:30:00Z", "A - x"},
+        // 02:30 happens twice on the night clocks go back: the first one, still summer time.
+        {"repeated hour", {9, At(2024, 10, 27, 2, 30), "A", "", "x"}, "2024-10-27T00:30:00Z", "A - x"},
         {"accents", {5, At(2024, 2, 1, 14, 5), "Niccolò", "Càpo", "caffè € ñ"}, "2024-02-01T13:05:00Z",
          "Niccolò - Càpo / caffè € ñ"},
         {"line breaks", {6, At(2024, 2, 1, 14, 5), "A", "", "riga uno\nriga due\r\nriga tre"}, "2024-02-01T13:05:00Z",
