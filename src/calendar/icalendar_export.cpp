@@ -120,11 +120,11 @@ std::vector<CalendarEvent> ListedCalendarEvents(const Dataset& calendario) {
     std::vector<CalendarEvent> events;
     const int rows = calendario.isOpen() ? calendario.recordCount() : 0;
     events.reserve(size_t(rows));
+    // Null columns (and columns a statement left out) read as empty.
+    auto at = [&](int row, int column) { return column < 0 ? QVariant() : calendario.valueAt(row, column); };
     for (int row = 0; row < rows; ++row) {
-        // Null columns read as empty text.
-        events.push_back({calendario.valueAt(row, id).toLongLong(), calendario.valueAt(row, data).toDateTime(),
-                          calendario.valueAt(row, staff).toString(), calendario.valueAt(row, type).toString(),
-                          calendario.valueAt(row, note).toString()});
+        events.push_back({at(row, id).toLongLong(), at(row, data).toDateTime(), at(row, staff).toString(),
+                          at(row, type).toString(), at(row, note).toString()});
     }
     return events;
 }

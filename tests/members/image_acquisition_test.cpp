@@ -124,7 +124,7 @@ TEST_F(Acquisition, NoDeviceOrCancelGivesNothingSilently) {
         ScriptedDialogs dialogs;
         dialogs.expectModal("frmAcquisizione", [](Form& form) {
             auto& w = static_cast<TfrmAcquisizione&>(form);
-            w.cmbRisoluzione->setCurrentIndex(w.cmbRisoluzione->findText("300 dpi"));
+            w.cmbRisoluzione->setCurrentIndex(w.cmbRisoluzione->findText("600 dpi"));
             QTest::mouseClick(w.btnAcquisisci, Qt::LeftButton);
             EXPECT_FALSE(w.btnAcquisisci->isEnabled());
             QTRY_VERIFY_WITH_TIMEOUT(w.ProgressBar1->value() > 0, 20000);
