@@ -75,6 +75,7 @@ TEST(Scanner, AcquiresAnImageOfTheExpectedSize) {
         {"three frames", "three-pass true\nthree-pass-order BGR\ntest-picture \"Solid white\"\n", {50, "Color"},
          {157, 196}, true, 255},
         {"small reads", "read-limit true\nread-limit-size 7\n", {50, ""}, {157, 196}, false, 0},
+        {"height known only at the end", "hand-scanner true\n", {50, ""}, {216, 334}, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
