@@ -1,6 +1,7 @@
 #include "form1.h"
 #include "window_table.h"
 
+#include "admin_password.h"
 #include "archive.h"
 #include "controls.h"
 #include "conventions.h"
@@ -412,12 +413,12 @@ void TForm1::finishStartup() {
         Dataset& options = *db.TableOpzioni;
         if (options.isOpen()) options.requery();
         else options.open();
-        const QString password =
-            options.isEmpty() ? QString() : options.field(QStringLiteral("PasswordAmministratore")).toString();
-        if (!password.isEmpty()) {
+        if (AdministratorPasswordSet(options)) {
             dialogs().showModal(*frmPass);
             if (terminated_) return;
-            if (frmPass->Edit1->text() != password) {
+            const bool accepted = CheckAdministratorPassword(options, frmPass->Edit1->text());
+            frmPass->Edit1->clear();
+            if (!accepted) {
                 db.Connessione.close();
                 terminateProgram();
                 return;
