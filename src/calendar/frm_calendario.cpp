@@ -35,6 +35,7 @@ TfrmCalendario::TfrmCalendario(QWidget* parent)
     : RecordWindow(QStringLiteral("TfrmCalendario"), QStringLiteral("frmCalendario"), QStringLiteral("Calendario"), 800,
                    form_DB->TableCalendario, parent) {
     setSaveCaption(QStringLiteral("salva"));
+    setMinimumWidth(520);
     addInputs({
         {.control = "DBEdit1", .label = "Data", .column = "Data", .required = "Attenzione manca la Data"},
         {.control = "DBLookupComboBox4", .label = "Tipologia", .column = "TipologiaCalendario", .kind = InputKind::Lookup,

@@ -40,7 +40,7 @@ TfrmGrigliaCalendario::TfrmGrigliaCalendario(QWidget* parent)
     : ListWindow(QStringLiteral("TfrmGrigliaCalendario"), QStringLiteral("frmGrigliaCalendario"),
                  QStringLiteral("Calendario"), 2300, form_DB->TableCalendario, parent) {
     setWindowState(Qt::WindowMaximized);
-    setColumns({{"Data", 130, "Data"},
+    setColumns({{"Data", 170, "Data"},
                 {"TipologiaCalendario", 160, "Tipologia"},
                 {"Associato", 220, "Associato"},
                 {"Personale", 180, "Personale"},
@@ -64,6 +64,7 @@ TfrmGrigliaCalendario::TfrmGrigliaCalendario(QWidget* parent)
     maskAData = new MaskEdit(this);
     maskAData->setObjectName(QStringLiteral("maskAData"));
     for (MaskEdit* mask : {maskDaData, maskAData}) {
+        mask->setMaximumWidth(120);
         InputBehaviour::Options keys;
         keys.onKey = [this, mask](int key) {
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -61,6 +61,12 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget* parent)
     InputBehaviour::install(input(QStringLiteral("DBEdit1")), rename);
 }
 
+void TfrmPersonaleDettaglio::FormShow() {
+    RecordWindow::FormShow();
+    showPage(0);
+    input(QStringLiteral("DBEdit8"))->setFocus();
+}
+
 void TfrmPersonaleDettaglio::spdSalvaClick() {
     RecordWindow::spdSalvaClick();
     if (saveFailed || !nameChanged) return;

@@ -19,6 +19,9 @@ public:
     // "Stampa": the privacy consent form of this staff member.
     void spdPrivacyClick();
 
+protected:
+    void FormShow() override;
+
 private:
     // Copies the stored name into the calendar entries and members that
     // refer to this staff member; false after telling the user it failed.
