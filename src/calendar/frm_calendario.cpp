@@ -32,8 +32,7 @@ qint64 KeyOf(const QVariant& value) { return value.isNull() ? 0 : value.toLongLo
 }  // namespace
 
 TfrmCalendario::TfrmCalendario(QWidget* parent)
-    : RecordWindow(QStringLiteral("TfrmCalendario"), QStringLiteral("frmCalendario"), QStringLiteral("Calendario"), 800,
-                   form_DB->TableCalendario, parent) {
+    : RecordWindow(QStringLiteral("TfrmCalendario"), form_DB->TableCalendario, parent) {
     setSaveCaption(QStringLiteral("salva"));
     setMinimumWidth(520);
     addInputs({

@@ -64,4 +64,4 @@ private:
     QVariant memberKey_;
 };
 
-extern TfrmCalendario* frmCalendario;
+inline TfrmCalendario* frmCalendario = nullptr;

@@ -37,8 +37,7 @@ QWidget* Captioned(const QString& caption, QWidget* control, QWidget* parent) {
 }  // namespace
 
 TfrmGrigliaCalendario::TfrmGrigliaCalendario(QWidget* parent)
-    : ListWindow(QStringLiteral("TfrmGrigliaCalendario"), QStringLiteral("frmGrigliaCalendario"),
-                 QStringLiteral("Calendario"), 2300, form_DB->TableCalendario, parent) {
+    : ListWindow(QStringLiteral("TfrmGrigliaCalendario"), form_DB->TableCalendario, parent) {
     setWindowState(Qt::WindowMaximized);
     setColumns({{"Data", 170, "Data"},
                 {"TipologiaCalendario", 160, "Tipologia"},

@@ -42,4 +42,4 @@ private:
     bool dayPicked_ = false;
 };
 
-extern TfrmGrigliaCalendario* frmGrigliaCalendario;
+inline TfrmGrigliaCalendario* frmGrigliaCalendario = nullptr;

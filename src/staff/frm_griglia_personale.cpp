@@ -19,8 +19,7 @@ const QString kNoSelection = QStringLiteral("Attenzione devi selezionare i conta
 }  // namespace
 
 TfrmGrigliaPersonale::TfrmGrigliaPersonale(QWidget* parent)
-    : ListWindow(QStringLiteral("TfrmGrigliaPersonale"), QStringLiteral("frmGrigliaPersonale"), QStringLiteral("Personale"),
-                 3000, form_DB->TablePersonale, parent) {
+    : ListWindow(QStringLiteral("TfrmGrigliaPersonale"), form_DB->TablePersonale, parent) {
     setWindowState(Qt::WindowMaximized);
     setColumns({{"Codice", 90, "Codice"},
                 {"Personale", 260, "Personale"},

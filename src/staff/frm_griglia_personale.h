@@ -38,4 +38,4 @@ private:
     bool requireSelection(const QString& message) const;
 };
 
-extern TfrmGrigliaPersonale* frmGrigliaPersonale;
+inline TfrmGrigliaPersonale* frmGrigliaPersonale = nullptr;

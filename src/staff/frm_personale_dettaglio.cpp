@@ -11,8 +11,7 @@
 #include <QHBoxLayout>
 
 TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget* parent)
-    : RecordWindow(QStringLiteral("TfrmPersonaleDettaglio"), QStringLiteral("frmPersonaleDettaglio"),
-                   QStringLiteral("Personale"), 2900, form_DB->TablePersonale, parent) {
+    : RecordWindow(QStringLiteral("TfrmPersonaleDettaglio"), form_DB->TablePersonale, parent) {
     setPages({QStringLiteral("Anagrafica"), QStringLiteral("Documenti e banca")});
     addInputs({
         {.control = "DBText1", .label = "Cod. Operatore", .column = "Id", .kind = InputKind::Text},

@@ -28,4 +28,4 @@ private:
     bool propagateName();
 };
 
-extern TfrmPersonaleDettaglio* frmPersonaleDettaglio;
+inline TfrmPersonaleDettaglio* frmPersonaleDettaglio = nullptr;
