@@ -624,7 +624,7 @@ void TForm1::btnAttivitaOpzioniClick() {
 }
 
 void TForm1::btnAttivitaCalendarioClick() {
-    // The calendar list's reset (its BitBtn3Click) is not built yet.
+    frmGrigliaCalendario->BitBtn3Click();
     ShowModal(*frmGrigliaCalendario);
     form_DB->TableCalendario->setFilter(QString());
 }
@@ -703,7 +703,7 @@ void TForm1::btnStoricoCalendarioClick() {
         calendar.setSql(QStringLiteral("select * from Calendario ") + SharedQueryText + QStringLiteral(" order by Data desc"));
         calendar.open();
         calendar.setFilter(QString());
-        // The calendar list's reset (its BitBtn3Click) is not built yet.
+        frmGrigliaCalendario->BitBtn3Click();
         ShowModal(*frmGrigliaCalendario);
     } catch (...) {
         try {

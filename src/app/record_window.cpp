@@ -17,7 +17,7 @@ RecordWindow::RecordWindow(const QString& className, Dataset* dataset, QWidget* 
     : Form(WindowFacts(className), parent), dataset_(dataset) {
     setCloseBox(false);
     auto* outer = new QVBoxLayout(this);
-    auto* toolbar = new QHBoxLayout;
+    auto* toolbar = toolbar_ = new QHBoxLayout;
     spdAnnulla = new SpeedButton(QStringLiteral("Annulla"), QStringLiteral("Torna indietro senza salvare"), this);
     spdAnnulla->setObjectName(QStringLiteral("spdAnnulla"));
     spdSalva = new SpeedButton(QStringLiteral("Salva"), QStringLiteral("Sava le modifiche effettuate"), this);

@@ -8,6 +8,7 @@
 #include <QVector>
 #include <initializer_list>
 
+class QHBoxLayout;
 class QTabWidget;
 class QVBoxLayout;
 class SpeedButton;
@@ -92,6 +93,8 @@ protected:
     // Puts controls (e.g. small buttons) on the line of an input already added.
     void addBeside(const QString& inputName, std::initializer_list<QWidget*> controls);
 
+    // The toolbar row, for a window's own extra buttons.
+    QHBoxLayout* toolbarLayout() const { return toolbar_; }
     // The toolbar caption of the hidden save button ("Salva" or "salva").
     void setSaveCaption(const QString& caption);
     void setKeyField(const QString& key) { keyField_ = key; }
@@ -122,6 +125,7 @@ private:
     bool isEmpty(const Input& input) const;
 
     Dataset* dataset_;
+    QHBoxLayout* toolbar_ = nullptr;
     QVBoxLayout* body_ = nullptr;
     QTabWidget* pages_ = nullptr;
     QVector<QWidget*> pageWidgets_;

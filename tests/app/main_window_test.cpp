@@ -187,7 +187,7 @@ TEST_F(MainWindow, ArchiveButtonsShowTheirWindowBetweenEmptiedFilters) {
         {Form1->BitBtn5, "frmCategorieAssociati_Griglia", t.db().TableCategorieAssociati, true, "", {"Edit1"}},
         {Form1->btnFasceEconomiche, "frmGrigliaFasceEconomiche", t.db().TableFasceEconomiche, true, "", {"Edit1"}},
         {Form1->btnArchivioAvvisi, "frmGrigliaAvvisi", t.db().TableAvvisi, true, "", {"Edit1"}},
-        {Form1->btnAttivitaCalendario, "frmGrigliaCalendario", t.db().TableCalendario, false, "", {}},
+        {Form1->btnAttivitaCalendario, "frmGrigliaCalendario", t.db().TableCalendario, true, "", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
