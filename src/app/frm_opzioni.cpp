@@ -5,7 +5,9 @@
 #include "form1.h"
 #include "form_db.h"
 #include "helpers.h"
-#include "pending_cores.h"
+#include "admin_password.h"
+#include "image_acquisition.h"
+#include "logo_picture.h"
 #include "program.h"
 #include "system.h"
 
@@ -177,7 +179,7 @@ void TfrmOpzioni::beforeStore() {
     options.setField(QStringLiteral("AzioneImportazioneVCard"), qMax(0, cmbAzioneImportazioneVCard->currentIndex()));
     options.setField(QStringLiteral("SmtpCriptaggioTipo"), cmbSmtpCriptaggioTipo->currentData().toInt());
     // Only a password the user typed (or emptied) replaces the stored one.
-    if (DBEdit2->isModified()) PendingSetAdministratorPassword(options, DBEdit2->text());
+    if (DBEdit2->isModified()) SetAdministratorPassword(options, DBEdit2->text());
 }
 
 void TfrmOpzioni::spdSalvaClick() {
@@ -253,22 +255,21 @@ void TfrmOpzioni::Button6Click() {
                        "Portable Network Graphics (*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|"
                        "JPEG Image File (*.jpeg)|*.jpeg"));
     if (path.isEmpty()) return;
-    const QImage picture = PendingLoadPicture(path);
+    QString error;
+    const QImage picture = LoadLogoPicture(path, &error);
     if (picture.isNull()) {
-        dialogs().message(QStringLiteral("Immagine non valida"), QStringLiteral("Messaggio di errore"), MsgButtons::Ok,
-                          MsgIcon::Error);
+        dialogs().message(error, QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
         return;
     }
     setLogo(picture);
 }
 
 void TfrmOpzioni::Button7Click() {
-    const std::optional<QImage> acquired = PendingAcquireImage(this);
-    if (!acquired || acquired->isNull()) return;
+    const QImage acquired = AcquireImage();
+    if (acquired.isNull()) return;
     // Scaled once to the box, so the archive keeps a picture of a sensible size.
-    const QSize size = PendingFitInBox(acquired->size(), DBImage1->contentsRect().size());
-    if (size.isEmpty()) return;
-    setLogo(acquired->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const QImage scaled = ScaledLogo(acquired, DBImage1->contentsRect().size());
+    if (!scaled.isNull()) setLogo(scaled);
 }
 
 void TfrmOpzioni::Button8Click() {
@@ -279,9 +280,9 @@ void TfrmOpzioni::Button8Click() {
                                       QString(), QString());
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".jpg");
-    if (!PendingSavePicture(DBImage1->picture(), path))
-        dialogs().message(QStringLiteral("Impossibile salvare l'immagine: ") + path, QStringLiteral("Messaggio di errore"),
-                          MsgButtons::Ok, MsgIcon::Error);
+    QString error;
+    if (!SaveLogoPicture(DBImage1->picture(), path, &error))
+        dialogs().message(error, QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
 }
 
 void TfrmOpzioni::Button9Click() {
@@ -300,9 +301,9 @@ void TfrmOpzioni::btnModificaLogoClick() {
                               QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
             return;
         }
-        if (!PendingSavePicture(DBImage1->picture(), path)) {
-            dialogs().message(QStringLiteral("Impossibile salvare l'immagine: ") + path,
-                              QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
+        QString error;
+        if (!SaveLogoPicture(DBImage1->picture(), path, &error)) {
+            dialogs().message(error, QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
             return;
         }
     }

@@ -70,6 +70,8 @@ public:
 
     Dataset* dataset() const { return dataset_; }
     QWidget* input(const QString& controlName) const;
+    // The inputs in the order of the window's table.
+    QVector<QWidget*> inputs() const;
     template <class T>
     T* input(const QString& controlName) const {
         return qobject_cast<T*>(input(controlName));
@@ -78,6 +80,9 @@ public:
     int currentPage() const;
 
 protected:
+    // Every showing starts on the first page with the focus in the first input.
+    void showEvent(QShowEvent* event) override;
+
     void setPages(const QStringList& titles);
     void addInputs(std::initializer_list<InputRow> inputs);
     // Adds a control of the window's own (a button beside a lookup, an

@@ -177,6 +177,11 @@ QString FileExtension(const QString& fileName) {
     return dot < 0 ? QString() : fileName.mid(dot + 1);
 }
 
+QString WithDefaultExtension(const QString& path, const QString& extension) {
+    if (!FileExtension(QFileInfo(path).fileName()).isEmpty()) return path;
+    return path + (path.endsWith(u'.') ? extension : QStringLiteral(".") + extension);
+}
+
 qint64 FileSizeKb(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile()) throw FileError(QStringLiteral("Il file %1 non esiste").arg(path));

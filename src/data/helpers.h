@@ -43,6 +43,10 @@ bool IsValidVatNumber(const QString& text);
 
 // Text after the last "." of a file name, or "" when there is none.
 QString FileExtension(const QString& fileName);
+// A chosen save path with the default extension (without dot) added when
+// the file's own name has none: "agenda" and "agenda." give "agenda.ics",
+// "agenda.txt" stays; a dot in a folder name does not count.
+QString WithDefaultExtension(const QString& path, const QString& extension);
 class FileError : public std::runtime_error {
 public:
     explicit FileError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}

@@ -3,9 +3,13 @@
 //   quorvix-db sql PATH STATEMENT [STATEMENT ...]
 //   quorvix-db check PATH
 //   quorvix-db backup PATH DEST
+//   quorvix-db export-ics PATH FILE
 #include "archive.h"
 #include "connection.h"
 #include "database_error.h"
+#include "dataset.h"
+#include "form_db.h"
+#include "icalendar_export.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -26,7 +30,7 @@ int Fail(const QString& message) {
 }
 
 int Usage() {
-    return Fail(QStringLiteral("uso: quorvix-db create PERCORSO | sql PERCORSO ISTRUZIONE... | check PERCORSO | backup PERCORSO DESTINAZIONE"));
+    return Fail(QStringLiteral("uso: quorvix-db create PERCORSO | sql PERCORSO ISTRUZIONE... | check PERCORSO | backup PERCORSO DESTINAZIONE | export-ics PERCORSO FILE"));
 }
 
 QString CellText(const QVariant& v) {
@@ -109,6 +113,23 @@ int Backup(const QString& path, const QString& dest) {
     return 0;
 }
 
+// The current entries in the calendar grid's default order, through the
+// same writer as the grid's export; FILE is written as given.
+int ExportIcs(const QString& path, const QString& file) {
+    Connection c;
+    OpenExisting(c, path);
+    Dataset calendario(c, QStringLiteral("TableCalendario"));
+    calendario.setSql(Tform_DB::designSql(calendario.name()));
+    calendario.open();
+    QString error;
+    ICalendarResult result;
+    if (!WriteICalendarFile(file, ListedCalendarEvents(calendario), &error, &result)) return Fail(error);
+    out() << "eventi scritti: " << result.written;
+    if (result.skipped > 0) out() << " (senza data, non scritti: " << result.skipped << ')';
+    out() << Qt::endl;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,6 +146,7 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("sql") && args.size() >= 3) return RunSql(args[1], args.mid(2));
         if (command == QLatin1String("check") && args.size() == 2) return Check(args[1]);
         if (command == QLatin1String("backup") && args.size() == 3) return Backup(args[1], args[2]);
+        if (command == QLatin1String("export-ics") && args.size() == 3) return ExportIcs(args[1], args[2]);
     } catch (const DatabaseError& e) {
         return Fail(e.text());
     } catch (const std::exception& e) {

@@ -1,9 +1,13 @@
+#include "admin_password.h"
 #include "controls.h"
 #include "form1.h"
 #include "form_db.h"
 #include "frm_ditta.h"
 #include "frm_opzioni.h"
 #include "helpers.h"
+#include "image_acquisition.h"
+#include "logo_picture.h"
+#include "sane_test_config.h"
 #include "scripted_dialogs.h"
 #include "test_program.h"
 
@@ -14,6 +18,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -264,29 +269,82 @@ TEST_F(Options, LogoIsSavedAsAPictureFileClearedAndEditedBesideTheProgram) {
     EXPECT_TRUE(t.scalar("select Logo from ditta").isNull());
 }
 
-TEST_F(Options, PasswordsAreNeverShownAndAnUntouchedOneStaysAsStored) {
+TEST_F(Options, PasswordsAreNeverShownAndTheAdministratorsIsStoredAsAHash) {
+    // An old row still holding the password as typed.
     t.connection().execute("update opzioni set PasswordAmministratore = 'Segreto1', SmtpPassword = 'posta!'");
     t.db().TableOpzioni->requery();
+    auto change = [&](const char* typed) {
+        OpenWindow(dialogs, *frmOpzioni, [&](Form&) {
+            EXPECT_EQ(frmOpzioni->DBEdit2->echoMode(), QLineEdit::Password);
+            frmOpzioni->DBEdit2->setFocus();
+            frmOpzioni->DBEdit2->selectAll();
+            QTest::keyClick(frmOpzioni->DBEdit2, Qt::Key_Delete);
+            QTest::keyClicks(frmOpzioni->DBEdit2, typed);
+            frmOpzioni->spdIndietro->click();
+        });
+    };
+
     OpenWindow(dialogs, *frmOpzioni, [&](Form&) {
-        EXPECT_EQ(frmOpzioni->DBEdit2->echoMode(), QLineEdit::Password);
         EXPECT_FALSE(frmOpzioni->DBEdit2->text().contains("Segreto1"));
         EXPECT_FALSE(frmOpzioni->DBEdit2->text().isEmpty());  // a password is set
         EXPECT_EQ(frmOpzioni->input<DBEdit>("DBEdit27")->echoMode(), QLineEdit::Password);
         QTest::keyClicks(frmOpzioni->input<DBEdit>("DBEdit24"), "smtp.esempio.it");
         frmOpzioni->spdIndietro->click();
     });
+    // Left alone, the password is what it was; the e-mail password stays readable to the sender.
     EXPECT_EQ(option("PasswordAmministratore").toString(), "Segreto1");
     EXPECT_EQ(option("SmtpPassword").toString(), "posta!");
     EXPECT_EQ(option("SmtpHost").toString(), "smtp.esempio.it");
 
-    // Emptying the box removes the password: no question at the next start.
+    change("Nuova Parola 2");
+    const QString stored = option("PasswordAmministratore").toString();
+    EXPECT_TRUE(IsPasswordHash(stored)) << stored.toStdString();
+    EXPECT_FALSE(stored.contains("Nuova"));
+    EXPECT_TRUE(PasswordMatches(stored, "Nuova Parola 2"));
+    EXPECT_FALSE(PasswordMatches(stored, "nuova parola 2"));
     OpenWindow(dialogs, *frmOpzioni, [&](Form&) {
-        frmOpzioni->DBEdit2->setFocus();
-        frmOpzioni->DBEdit2->selectAll();
-        QTest::keyClick(frmOpzioni->DBEdit2, Qt::Key_Delete);
+        EXPECT_FALSE(frmOpzioni->DBEdit2->text().contains(stored.left(10)));
         frmOpzioni->spdIndietro->click();
     });
+    EXPECT_EQ(option("PasswordAmministratore").toString(), stored);
+
+    // Emptying the box removes the password: no question at the next start.
+    change("");
     EXPECT_TRUE(option("PasswordAmministratore").toString().isEmpty());
+}
+
+TEST_F(Options, AcquisisciPutsTheScannedPictureFittedToTheBoxIntoTheLogo) {
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    {
+        SCOPED_TRACE("no device: nothing changes, no message");
+        SaneTestConfig none("number_of_devices 1\n", "\n");
+        OpenWindow(dialogs, *frmOpzioni, [&](Form&) {
+            frmOpzioni->showPage(1);
+            frmOpzioni->Button7->click();
+            EXPECT_TRUE(frmOpzioni->DBImage1->picture().isNull());
+            frmOpzioni->spdIndietro->click();
+        });
+        EXPECT_TRUE(t.scalar("select Logo from ditta").isNull());
+    }
+    SaneTestConfig one("number_of_devices 1\n");
+    QSize box;
+    OpenWindow(dialogs, *frmOpzioni, [&](Form&) {
+        frmOpzioni->showPage(1);
+        box = frmOpzioni->DBImage1->contentsRect().size();
+        dialogs.expectModal("frmAcquisizione", [](Form& form) {
+            auto& w = static_cast<TfrmAcquisizione&>(form);
+            QTest::mouseClick(w.btnAcquisisci, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 20000);
+        });
+        frmOpzioni->Button7->click();
+        frmOpzioni->spdIndietro->click();
+    });
+    QImage stored;
+    ASSERT_TRUE(stored.loadFromData(logo()));
+    // The test device's page at 50 dpi, fitted to the box.
+    EXPECT_EQ(stored.size(), FitLogoSize(QSize(157, 196), box));
+    EXPECT_TRUE(stored.width() == box.width() || stored.height() == box.height());
 }
 
 TEST(OptionsAtStartup, TheChosenFirstTabOpensAtTheNextStart) {
