@@ -156,7 +156,7 @@ TEST_F(Labels, EachComputerPrintsItsOwnEntriesOneRowPerLabel) {
     // The report's own query reads this computer's rows only.
     const QString query = t.scalar("select Query from TempStampa where NomeComputer = 'PC1'").toString();
     EXPECT_EQ(t.connection().query(query).rows.size(), 3);
-    ASSERT_EQ(t.system().started().size(), 1);
+    ASSERT_EQ(t.system().waitForStarted(1).size(), 1);
     EXPECT_EQ(t.system().started()[0].path, t.folder() + "/Stampa");
 }
 
@@ -172,6 +172,7 @@ TEST_F(Labels, AnInvalidStoredQuantityOrAnEmptyListPrintsNothing) {
     });
     EXPECT_EQ(count("select count(*) from TempoEtichetteStatiche"), 0);
     EXPECT_EQ(count("select count(*) from TempStampa"), 0);
+    QTest::qWait(300);  // a runner would start from the event loop
     EXPECT_TRUE(t.system().started().isEmpty());
 }
 
@@ -216,7 +217,7 @@ TEST_F(Labels, CompanyAndMemberLabelsAreRequestedAtOnce) {
         frmStampaEtichette->SpeedButton4->click();
         frmStampaEtichette->spdIndietro->click();
     });
-    EXPECT_EQ(t.system().started().size(), 2);
+    EXPECT_EQ(t.system().waitForStarted(2).size(), 2);
     EXPECT_EQ(count("select count(*) from TempoEtichetteStatiche"), 0);
 }
 
