@@ -10,11 +10,12 @@
 #include <QSet>
 #include <sqlite3.h>
 
+#include <map>
 #include <memory>
 
 namespace {
 
-// A prepared statement read by column name.
+// A prepared statement whose columns are found by name once.
 class Rows {
 public:
     Rows(Connection& connection, const QString& sql) : st_(connection, sql) {
@@ -26,16 +27,24 @@ public:
     }
     Statement& statement() { return st_; }
     bool next() { return st_.step(); }
-    QVariant value(const char* name) const {
+    // Names are literals: found once, then remembered by address.
+    int column(const char* name) const {
+        auto known = byLiteral_.constFind(name);
+        if (known != byLiteral_.cend()) return known.value();
         const int i = index_.value(QString::fromLatin1(name).toLower(), -1);
         if (i < 0) throw DatabaseError(QStringLiteral("Colonna mancante: %1").arg(QLatin1String(name)), st_.jetSql());
-        return st_.value(i, types_[i]);
+        byLiteral_.insert(name, i);
+        return i;
     }
+    QVariant value(int column) const { return st_.value(column, types_[column]); }
+    QVariant value(const char* name) const { return value(column(name)); }
+    QString text(int column) const { return value(column).toString(); }
     QString text(const char* name) const { return value(name).toString(); }
 
 private:
     Statement st_;
     QHash<QString, int> index_;
+    mutable QHash<const char*, int> byLiteral_;
     QVector<FieldType> types_;
 };
 
@@ -119,17 +128,30 @@ qint64 KeyFromUid(const QString& uid, const QString& prefix) {
 
 QString NameKey(const QString& a, const QString& b = {}) { return FoldCase(a) + QChar(0x1f) + FoldCase(b); }
 
-// Columns one card writes into a row, in a fixed order for each card.
+// The columns an import writes, in statement order; a null value is a slot
+// the card left empty, which leaves the column as it is.
+const QStringList kMemberColumns = {
+    "Cognome", "Nome", "Nominativo", "NominativoDocumenti", "NominativoVisualizzato", "DataNascita", "Telefono",
+    "Cellulare", "EMail", "Via", "Numero", "Cap", "Comune", "Comune_id", "Provincia", "Internet", "Fax", "Note",
+    "Categoria_ID", "ColoreCategoria"};
+enum MemberColumn {
+    mCognome, mNome, mNominativo, mNominativoDocumenti, mNominativoVisualizzato, mDataNascita, mTelefono,
+    mCellulare, mEMail, mVia, mNumero, mCap, mComune, mComune_id, mProvincia, mInternet, mFax, mNote,
+    mCategoria_ID, mColoreCategoria
+};
+const QStringList kStaffColumns = {"Personale", "Tel", "Cell", "Email", "Indirizzo", "Numero", "Comune_Id", "Fax", "Note"};
+enum StaffColumn { sPersonale, sTel, sCell, sEmail, sIndirizzo, sNumero, sComune_Id, sFax, sNote };
+
 struct Columns {
-    QStringList names;
     QVariantList values;
-    void set(const QString& name, const QVariant& value) {
-        const qsizetype at = names.indexOf(name);
-        if (at >= 0) values[at] = value;
-        else names << name, values << value;
+    void set(int column, const QVariant& value) { values[column] = value; }
+    void setText(int column, const QString& slot) {
+        if (!slot.isEmpty()) values[column] = slot;
     }
+    // A later card's slots over an earlier one's.
     void merge(const Columns& other) {
-        for (qsizetype i = 0; i < other.names.size(); ++i) set(other.names[i], other.values[i]);
+        for (qsizetype i = 0; i < other.values.size(); ++i)
+            if (!other.values[i].isNull()) values[i] = other.values[i];
     }
 };
 
@@ -147,26 +169,29 @@ struct Operation {
 class Importer {
 public:
     Importer(Connection& connection, VCardTarget target) : db_(connection), target_(target) {
-        const bool members = target == VCardTarget::Members;
-        Rows rows(db_, members ? QStringLiteral("SELECT Id, Nominativo, Cognome, Nome FROM Associati "
-                                                "ORDER BY NominativoVisualizzato, Id")
-                               : QStringLiteral("SELECT Id, Personale FROM Personale ORDER BY Personale, Id"));
-        while (rows.next()) {
-            const qint64 id = rows.value("Id").toLongLong();
-            ids_.insert(id);
-            // The first row in list order answers a name, as the list's filter would.
-            if (members) {
-                const QString organisation = rows.text("Nominativo");
-                if (!organisation.isEmpty()) organisations_.insert(FoldCase(organisation), id);
-                names_.insert(NameKey(rows.text("Cognome"), rows.text("Nome")), id);
-            } else {
-                names_.insert(FoldCase(rows.text("Personale")), id);
+        // Among namesakes the oldest row answers a name: read newest first, the last insert wins.
+        if (target == VCardTarget::Members) {
+            Rows rows(db_, QStringLiteral("SELECT Id, Nominativo, Cognome, Nome FROM Associati ORDER BY Id DESC"));
+            const int id = rows.column("Id"), organisation = rows.column("Nominativo"), family = rows.column("Cognome"),
+                      given = rows.column("Nome");
+            while (rows.next()) {
+                const qint64 key = rows.value(id).toLongLong();
+                ids_.insert(key);
+                const QString org = rows.text(organisation);
+                if (!org.isEmpty()) organisations_.insert(FoldCase(org), key);
+                names_.insert(NameKey(rows.text(family), rows.text(given)), key);
+            }
+        } else {
+            Rows rows(db_, QStringLiteral("SELECT Id, Personale FROM Personale ORDER BY Id DESC"));
+            while (rows.next()) {
+                const qint64 key = rows.value(0).toLongLong();
+                ids_.insert(key);
+                names_.insert(FoldCase(rows.text(1)), key);
             }
         }
-        Rows towns(db_, QStringLiteral("SELECT ID, Comune, Provincia FROM Comuni ORDER BY Comune, ID"));
+        Rows towns(db_, QStringLiteral("SELECT ID, Comune, Provincia FROM Comuni"));
         while (towns.next())
-            municipalities_.insert(FoldCase(towns.text("Comune")),
-                                   Municipality{towns.value("ID").toLongLong(), towns.text("Provincia")});
+            municipalities_.insert(FoldCase(towns.text(1)), Municipality{towns.value(0).toLongLong(), towns.text(2)});
     }
 
     VCardImportResult run(const QList<VCardContact>& cards, VCardDuplicateAction action,
@@ -201,7 +226,7 @@ public:
             operations_ << op;
             remember(card, match > 0 ? match : -qint64(operations_.size()));
         }
-        db_.transaction([&] { write(); });
+        if (!operations_.isEmpty()) db_.transaction([&] { write(); });
         return result;
     }
 
@@ -263,54 +288,53 @@ private:
     Operation operation(const VCardContact& c) const {
         Operation op;
         Columns& cols = op.columns;
-        const auto put = [&](const char* column, const QString& slot) {
-            if (!slot.isEmpty()) cols.set(QString::fromLatin1(column), slot);
-        };
         const Municipality* town = c.HomeLocality.isEmpty() ? nullptr : municipality(c.HomeLocality, c.HomeRegion);
         if (target_ == VCardTarget::Staff) {
-            put("Personale", staffName(c));
-            put("Tel", c.HomePhone1);
-            put("Cell", c.HomeMobile1);
-            put("Email", c.HomeEmail1);
-            put("Indirizzo", c.HomeStreet);
-            put("Numero", c.HomeHouseNumber);
-            if (town) cols.set(QStringLiteral("Comune_Id"), town->id);
-            put("Fax", c.HomeFax);
-            put("Note", c.Note);
+            cols.values.resize(kStaffColumns.size());
+            cols.setText(sPersonale, staffName(c));
+            cols.setText(sTel, c.HomePhone1);
+            cols.setText(sCell, c.HomeMobile1);
+            cols.setText(sEmail, c.HomeEmail1);
+            cols.setText(sIndirizzo, c.HomeStreet);
+            cols.setText(sNumero, c.HomeHouseNumber);
+            if (town) cols.set(sComune_Id, town->id);
+            cols.setText(sFax, c.HomeFax);
+            cols.setText(sNote, c.Note);
             return op;
         }
+        cols.values.resize(kMemberColumns.size());
         const QDate born = ParseVCardDate(c.Birthday);
         if (!c.FamilyName.isEmpty()) {
             const QString name = c.GivenName.isEmpty() ? c.FamilyName : c.FamilyName + u' ' + c.GivenName;
-            put("Cognome", c.FamilyName);
-            put("Nome", c.GivenName);
-            put("NominativoDocumenti", name);
-            put("NominativoVisualizzato",
-                born.isValid() ? name + QStringLiteral(" - ") + born.toString(QStringLiteral("dd/MM/yyyy")) : name);
+            cols.setText(mCognome, c.FamilyName);
+            cols.setText(mNome, c.GivenName);
+            cols.setText(mNominativoDocumenti, name);
+            cols.setText(mNominativoVisualizzato,
+                         born.isValid() ? name + QStringLiteral(" - ") + born.toString(QStringLiteral("dd/MM/yyyy")) : name);
         } else {
-            put("Nominativo", c.Organisation);
-            put("NominativoDocumenti", c.Organisation);
-            put("NominativoVisualizzato", c.Organisation);
+            cols.setText(mNominativo, c.Organisation);
+            cols.setText(mNominativoDocumenti, c.Organisation);
+            cols.setText(mNominativoVisualizzato, c.Organisation);
         }
-        if (born.isValid()) cols.set(QStringLiteral("DataNascita"), born);
-        put("Telefono", c.HomePhone1);
-        put("Cellulare", c.HomeMobile1);
-        put("EMail", c.HomeEmail1);
-        put("Via", c.HomeStreet);
-        put("Numero", c.HomeHouseNumber);
+        if (born.isValid()) cols.set(mDataNascita, born);
+        cols.setText(mTelefono, c.HomePhone1);
+        cols.setText(mCellulare, c.HomeMobile1);
+        cols.setText(mEMail, c.HomeEmail1);
+        cols.setText(mVia, c.HomeStreet);
+        cols.setText(mNumero, c.HomeHouseNumber);
         // Files of older versions carry the postal code in the region slot.
-        if (!c.HomePostalCode.isEmpty()) put("Cap", c.HomePostalCode);
-        else if (IsPostalCode(c.HomeRegion)) put("Cap", c.HomeRegion);
-        put("Comune", c.HomeLocality);
+        if (!c.HomePostalCode.isEmpty()) cols.setText(mCap, c.HomePostalCode);
+        else if (IsPostalCode(c.HomeRegion)) cols.setText(mCap, c.HomeRegion);
+        cols.setText(mComune, c.HomeLocality);
         if (town) {
-            cols.set(QStringLiteral("Comune_id"), town->id);
-            put("Provincia", town->province);
+            cols.set(mComune_id, town->id);
+            cols.setText(mProvincia, town->province);
         } else if (!IsPostalCode(c.HomeRegion)) {
-            put("Provincia", c.HomeRegion);
+            cols.setText(mProvincia, c.HomeRegion);
         }
-        put("Internet", c.HomeUrl);
-        put("Fax", c.HomeFax);
-        put("Note", c.Note);
+        cols.setText(mInternet, c.HomeUrl);
+        cols.setText(mFax, c.HomeFax);
+        cols.setText(mNote, c.Note);
         op.category = c.Categories;
         return op;
     }
@@ -334,51 +358,57 @@ private:
         return categories_[key] = {db_.lastInsertId(), QVariant()};
     }
 
-    Statement& statement(const QString& sql) {
-        auto it = statements_.find(sql);
-        if (it == statements_.end()) it = statements_.emplace(sql, std::make_unique<Statement>(db_, sql)).first;
-        it->second->reset();
-        return *it->second;
-    }
-
-    void insert(const QString& table, const Columns& cols) {
-        QString names, marks;
-        for (qsizetype i = 0; i < cols.names.size(); ++i) {
-            if (i) names += QStringLiteral(", "), marks += QStringLiteral(", ");
-            names += u'[' + cols.names[i] + u']';
-            marks += u'?';
+    // One insert for every card (a null leaves the column empty); an update
+    // for each set of columns cards fill, so that only those are rewritten.
+    Statement& insertStatement(const QString& table, const QStringList& columns) {
+        if (!insert_) {
+            QString names, marks;
+            for (qsizetype i = 0; i < columns.size(); ++i) {
+                const QString sep = i ? QStringLiteral(", ") : QString();
+                names += sep + u'[' + columns[i] + u']';
+                marks += sep + u'?';
+            }
+            insert_ = std::make_unique<Statement>(db_, QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names, marks));
         }
-        Statement& st = statement(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names, marks));
-        st.bindAll(cols.values);
-        st.step();
+        insert_->reset();
+        return *insert_;
     }
 
     // False when the row is no longer there (deleted on another workstation).
-    bool update(const QString& table, qint64 id, const Columns& cols) {
-        QString sets;
-        for (qsizetype i = 0; i < cols.names.size(); ++i) {
-            if (i) sets += QStringLiteral(", ");
-            sets += u'[' + cols.names[i] + QStringLiteral("] = ?");
+    bool update(const QString& table, const QStringList& columns, qint64 id, const Columns& cols) {
+        quint32 mask = 0;
+        QVariantList values;
+        for (qsizetype i = 0; i < cols.values.size(); ++i)
+            if (!cols.values[i].isNull()) mask |= 1u << i, values << cols.values[i];
+        auto& st = updates_[mask];
+        if (!st) {
+            QString sets;
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                if (mask & (1u << i)) sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + u'[' + columns[i] + QStringLiteral("] = ?");
+            st = std::make_unique<Statement>(db_, QStringLiteral("UPDATE [%1] SET %2 WHERE Id = ?").arg(table, sets));
         }
-        Statement& st = statement(QStringLiteral("UPDATE [%1] SET %2 WHERE Id = ?").arg(table, sets));
-        QVariantList values = cols.values;
         values << id;
-        st.bindAll(values);
-        st.step();
+        st->reset();
+        st->bindAll(values);
+        st->step();
         return sqlite3_changes(db_.handle()) > 0;
     }
 
     void write() {
-        const QString table = target_ == VCardTarget::Members ? QStringLiteral("Associati") : QStringLiteral("Personale");
+        const bool members = target_ == VCardTarget::Members;
+        const QString table = members ? QStringLiteral("Associati") : QStringLiteral("Personale");
+        const QStringList& columns = members ? kMemberColumns : kStaffColumns;
         for (Operation& op : operations_) {
             if (!op.category.isEmpty()) {
                 const auto [id, colour] = category(op.category);
-                op.columns.set(QStringLiteral("Categoria_ID"), id);
-                if (!colour.isNull()) op.columns.set(QStringLiteral("ColoreCategoria"), colour);
+                op.columns.set(mCategoria_ID, id);
+                if (!colour.isNull()) op.columns.set(mColoreCategoria, colour);
             }
-            if (op.columns.names.isEmpty()) continue;
-            if (op.id > 0 && update(table, op.id, op.columns)) continue;
-            insert(table, op.columns);
+            if (op.id > 0 && update(table, columns, op.id, op.columns)) continue;
+            // A new card, or a row that went meanwhile (deleted on another workstation).
+            Statement& insert = insertStatement(table, columns);
+            insert.bindAll(op.columns.values);
+            insert.step();
         }
     }
 
@@ -391,7 +421,8 @@ private:
     QHash<QString, std::pair<qint64, QVariant>> categories_;
     bool categoriesLoaded_ = false;
     QVector<Operation> operations_;
-    std::map<QString, std::unique_ptr<Statement>> statements_;
+    std::unique_ptr<Statement> insert_;
+    std::map<quint32, std::unique_ptr<Statement>> updates_;
 };
 
 }  // namespace
