@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "window_table.h"
 
 #include "archive.h"
 #include "controls.h"
@@ -127,7 +128,7 @@ bool SamePath(const QString& a, const QString& b) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : Form(QStringLiteral("TForm1"), QStringLiteral("Form1"), QStringLiteral("Quorvix"), 100, parent) {
+TForm1::TForm1(QWidget* parent) : Form(WindowFacts(QStringLiteral("TForm1")), parent) {
     auto* outer = new QVBoxLayout(this);
     pgcBarra = new QTabWidget(this);
     pgcBarra->setObjectName(QStringLiteral("pgcBarra"));

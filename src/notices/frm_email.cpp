@@ -1,4 +1,5 @@
 #include "frm_email.h"
+#include "window_table.h"
 
 #include "conventions.h"
 #include "dataset.h"
@@ -41,7 +42,7 @@ void RemoveSelected(QListWidget* list) {
 }  // namespace
 
 TfrmEmail::TfrmEmail(QWidget* parent)
-    : Form(QStringLiteral("TfrmEmail"), QStringLiteral("frmEmail"), QStringLiteral("Email"), 2100, parent) {
+    : Form(WindowFacts(QStringLiteral("TfrmEmail")), parent) {
     auto* outer = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     spdEmail = Button(this, "spdEmail", QStringLiteral("Email"), QStringLiteral("Invia il messaggio a ogni destinatario"));

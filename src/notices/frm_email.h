@@ -61,4 +61,4 @@ private:
     bool stopRequested_ = false;
 };
 
-extern TfrmEmail* frmEmail;
+inline TfrmEmail* frmEmail = nullptr;

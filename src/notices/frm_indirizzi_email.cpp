@@ -1,4 +1,5 @@
 #include "frm_indirizzi_email.h"
+#include "window_table.h"
 
 #include "speed_button.h"
 
@@ -8,8 +9,7 @@
 #include <QVBoxLayout>
 
 TfrmIndirizziEmail::TfrmIndirizziEmail(QWidget* parent)
-    : Form(QStringLiteral("TfrmIndirizziEmail"), QStringLiteral("frmIndirizziEmail"), QStringLiteral("Indirizzi Email"),
-           2200, parent) {
+    : Form(WindowFacts(QStringLiteral("TfrmIndirizziEmail")), parent) {
     auto* outer = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     spdHelp = new SpeedButton(QStringLiteral("Aiuto"), {}, this);

@@ -25,4 +25,4 @@ public:
     SpeedButton* spdIndietro;
 };
 
-extern TfrmIndirizziEmail* frmIndirizziEmail;
+inline TfrmIndirizziEmail* frmIndirizziEmail = nullptr;

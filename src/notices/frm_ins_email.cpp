@@ -1,4 +1,5 @@
 #include "frm_ins_email.h"
+#include "window_table.h"
 
 #include "conventions.h"
 #include "speed_button.h"
@@ -9,7 +10,7 @@
 #include <QVBoxLayout>
 
 TfrmInsEmail::TfrmInsEmail(QWidget* parent)
-    : Form(QStringLiteral("TfrmInsEmail"), QStringLiteral("frmInsEmail"), QStringLiteral("Inserisci Email"), 0, parent) {
+    : Form(WindowFacts(QStringLiteral("TfrmInsEmail")), parent) {
     auto* outer = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     spdIndietro = new SpeedButton(QStringLiteral("Indietro"), {}, this);

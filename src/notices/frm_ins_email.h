@@ -18,4 +18,4 @@ protected:
     void FormActivate() override;
 };
 
-extern TfrmInsEmail* frmInsEmail;
+inline TfrmInsEmail* frmInsEmail = nullptr;
