@@ -206,7 +206,9 @@ void TfrmEmail::SpeedButton4Click() { RemoveSelected(txtAllegati); }
 void TfrmEmail::SpeedButton3Click() { txtAllegati->clear(); }
 
 void TfrmEmail::SpeedButton1Click() {
-    const QString text = form_DB->TableOpzioni->field("EmailTestoDefault").toString();
+    Dataset& options = *form_DB->TableOpzioni;
+    if (!options.isOpen() || options.isEmpty()) return;
+    const QString text = options.field("EmailTestoDefault").toString();
     if (text.isEmpty()) return;
     txtTesto->setPlainText(txtTesto->toPlainText() + text);
 }

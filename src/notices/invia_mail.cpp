@@ -13,6 +13,7 @@
 
 SmtpSettings SmtpSettingsFromOptions(Dataset& o) {
     SmtpSettings s;
+    if (!o.isOpen() || o.isEmpty()) return s;  // no archive open: no server either
     s.host = o.field("SmtpHost").toString().trimmed();
     s.port = o.field("SmtpPorta").toInt();
     s.sender = o.field("SmtpMittenteEmail").toString().trimmed();
