@@ -304,7 +304,15 @@ private:
         }
         cols.values.resize(kMemberColumns.size());
         const QDate born = ParseVCardDate(c.Birthday);
-        if (!c.FamilyName.isEmpty()) {
+        // On our own cards the organisation is the member's company name, which
+        // names the member as the member record does; on other programs' cards it
+        // is where a person works, and the person's name names the member.
+        const bool company = !c.Organisation.isEmpty() && KeyFromUid(c.Uid, kMemberUidPrefix) > 0;
+        if (company) {
+            cols.setText(mCognome, c.FamilyName);
+            cols.setText(mNome, c.GivenName);
+        }
+        if (!c.FamilyName.isEmpty() && !company) {
             const QString name = c.GivenName.isEmpty() ? c.FamilyName : c.FamilyName + u' ' + c.GivenName;
             cols.setText(mCognome, c.FamilyName);
             cols.setText(mNome, c.GivenName);

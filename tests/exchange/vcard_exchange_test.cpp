@@ -73,6 +73,16 @@ TEST_F(VCardExchange, MemberRoundTripIntoAnotherArchive) {
                                    QString::fromUtf8("riga uno\nriga due; con à"), false};
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(v[i].toString(), expected[i].toString()) << row.columns[i].name.toStdString();
+
+    // A member that is a company keeps its company name and the names of its
+    // representative; the company names it, as in the member record.
+    const qint64 company = AddMember(db, "Nominativo, Cognome, Nome", {"Rossi & C. snc", "Rossi", "Mario"});
+    ExportVCards(db, VCardTarget::Members, {company}, file);
+    EXPECT_EQ(ImportVCards(o, file, VCardTarget::Members, VCardDuplicateAction::Ask).added, 1);
+    EXPECT_EQ(o.query("SELECT Nominativo, Cognome, Nome, NominativoDocumenti, NominativoVisualizzato FROM Associati "
+                      "WHERE Cognome = 'Rossi'")
+                  .rows,
+              QVector<QVariantList>({{"Rossi & C. snc", "Rossi", "Mario", "Rossi & C. snc", "Rossi & C. snc"}}));
 }
 
 TEST_F(VCardExchange, StaffRoundTripIntoAnotherArchive) {
