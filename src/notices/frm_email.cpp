@@ -162,9 +162,9 @@ void TfrmEmail::spdEmailClick() {
     for (const QString& a : recipients())
         if (!a.trimmed().isEmpty()) addresses << a.trimmed();
 
-    stopRequested_ = false;
     progress_->setRange(0, int(addresses.size()));
     progress_->setValue(0);
+    stopRequested_ = false;
     for (int i = 0; i < addresses.size() && !stopRequested_; ++i) {
         progress_->setLabelText(QStringLiteral("Invio a %1 (%2 di %3)").arg(addresses[i]).arg(i + 1).arg(addresses.size()));
         progress_->show();

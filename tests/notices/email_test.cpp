@@ -138,12 +138,17 @@ TEST_F(Email, StopAfterTheCurrentMessage) {
     SmtpTestServer server(SmtpTestServer::Options{});
     options("localhost", server.port(), "associazione@example.it");
     compose({"a@example.it", "b@example.it", "c@example.it"});
+    // Pressed as soon as the first message is on its way.
     QString shownLabel;
-    QTimer::singleShot(0, [&] {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         QProgressDialog* p = frmEmail->progress();
+        if (!p->isVisible() || !p->labelText().startsWith("Invio a")) return;
+        poll.stop();
         shownLabel = p->labelText();
         p->findChild<QPushButton*>("btnInterrompi")->click();
     });
+    poll.start(1);
     dialogs.expectMessage("Termine Invio Messaggi !", "");
     frmEmail->spdEmail->click();
     EXPECT_EQ(shownLabel, "Invio a a@example.it (1 di 3)");
