@@ -4,7 +4,6 @@
 #include "values.h"
 
 #include <QFile>
-#include <QSet>
 #include <QStringDecoder>
 
 namespace {
@@ -114,12 +113,12 @@ QString DateValue(const QString& slot) {
 
 // One content line: [group.]NAME[;param...]:value.
 struct ContentLine {
-    QString name;       // upper case, without group
-    QSet<QString> types;  // upper case TYPE values and bare parameters
-    QString value;      // raw, still escaped
+    QString name;        // upper case, without group
+    QStringList types;   // upper case TYPE values and bare parameters
+    QString value;       // raw, still escaped
 };
 
-bool ParseLine(const QString& line, ContentLine& out) {
+bool ParseLine(QStringView line, ContentLine& out) {
     // The first colon outside a quoted parameter value ends the name part.
     bool quoted = false;
     qsizetype colon = -1;
@@ -128,22 +127,29 @@ bool ParseLine(const QString& line, ContentLine& out) {
         else if (line[i] == u':' && !quoted) { colon = i; break; }
     }
     if (colon < 0) return false;
-    out.value = line.mid(colon + 1);
-    const QStringList tokens = line.left(colon).split(u';');
-    QString name = tokens.first().trimmed().toUpper();
+    out.value = line.mid(colon + 1).toString();
+    const QStringView head = line.left(colon);
+    const qsizetype semicolon = head.indexOf(u';');
+    QStringView name = (semicolon < 0 ? head : head.left(semicolon)).trimmed();
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot >= 0) name = name.mid(dot + 1);
-    out.name = name;
+    out.name = name.toString().toUpper();
     out.types.clear();
-    for (qsizetype i = 1; i < tokens.size(); ++i) {
-        const QString param = tokens.at(i).trimmed();
+    if (semicolon < 0) return true;
+    for (QStringView param : head.mid(semicolon + 1).tokenize(u';')) {
+        param = param.trimmed();
         const qsizetype eq = param.indexOf(u'=');
-        QString values;
-        if (eq < 0) values = param;
-        else if (param.left(eq).trimmed().compare(QLatin1String("TYPE"), Qt::CaseInsensitive) == 0) values = param.mid(eq + 1);
-        else continue;
-        values.remove(u'"');
-        for (const QString& v : values.split(u',', Qt::SkipEmptyParts)) out.types.insert(v.trimmed().toUpper());
+        QStringView values = param;
+        if (eq >= 0) {
+            if (param.left(eq).trimmed().compare(QLatin1String("TYPE"), Qt::CaseInsensitive) != 0) continue;
+            values = param.mid(eq + 1);
+        }
+        for (QStringView v : values.tokenize(u',', Qt::SkipEmptyParts)) {
+            v = v.trimmed();
+            if (v.startsWith(u'"')) v = v.mid(1);
+            if (v.endsWith(u'"')) v.chop(1);
+            if (!v.isEmpty()) out.types << v.toString().toUpper();
+        }
     }
     return true;
 }
@@ -231,21 +237,26 @@ void ReadLine(const ContentLine& line, VCardContact& c) {
     }
 }
 
-VCardContact ReadCard(const QString& card) {
+VCardContact ReadCard(QStringView card) {
     // Lines split at LF; a CR before it dropped; a line starting with a blank
     // or a tab continues the previous one (folded by the writer of the file).
-    QStringList lines;
-    for (QString line : card.split(u'\n')) {
-        if (line.endsWith(u'\r')) line.chop(1);
-        if (!lines.isEmpty() && (line.startsWith(u' ') || line.startsWith(u'\t')))
-            lines.last() += QStringView(line).mid(1);
-        else
-            lines << line;
-    }
     VCardContact contact;
     ContentLine parsed;
-    for (const QString& line : lines)
-        if (!line.isEmpty() && ParseLine(line, parsed)) ReadLine(parsed, contact);
+    QString pending;
+    const auto flush = [&] {
+        if (!pending.isEmpty() && ParseLine(pending, parsed)) ReadLine(parsed, contact);
+        pending.clear();
+    };
+    for (QStringView line : card.tokenize(u'\n')) {
+        if (line.endsWith(u'\r')) line.chop(1);
+        if (line.startsWith(u' ') || line.startsWith(u'\t')) {
+            pending += line.mid(1);
+            continue;
+        }
+        flush();
+        pending = line.toString();
+    }
+    flush();
     return contact;
 }
 
