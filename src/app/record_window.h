@@ -8,6 +8,8 @@
 #include <QVector>
 #include <initializer_list>
 
+class QFormLayout;
+class QHBoxLayout;
 class QTabWidget;
 class QVBoxLayout;
 class SpeedButton;
@@ -37,6 +39,9 @@ struct InputRow {
     QStringList items = {};
     // Excluded from Tab (and from Enter / arrow navigation).
     bool skipTab = false;
+    // Pane of the page the input goes to: long pages are laid out in panes
+    // side by side, numbered from 0 on the left.
+    int pane = 0;
 };
 
 // A window that edits the current row of a shared dataset, left through
@@ -66,6 +71,8 @@ public:
 
     // "Annulla" is visible only while the list's "Aggiungi" shows the window.
     void showAnnulla(bool visible);
+    // Shows the window modally, with "Annulla" for a row just inserted.
+    void showModally(bool newRow);
 
     Dataset* dataset() const { return dataset_; }
     QWidget* input(const QString& controlName) const;
@@ -84,6 +91,10 @@ protected:
     void addControl(QWidget* control, const QString& label = {}, int page = 0, bool tracksChanges = true);
     // Adds controls side by side on one line of a page.
     void addRow(const QString& label, std::initializer_list<QWidget*> controls, int page = 0);
+    // A widget filling a page (e.g. a panel with its own grid).
+    void addPageWidget(QWidget* widget, int page);
+    QTabWidget* pageControl() const { return pages_; }
+    QHBoxLayout* toolbarLayout() const { return toolbar_; }
     // Puts controls (e.g. small buttons) on the line of an input already added.
     void addBeside(const QString& inputName, std::initializer_list<QWidget*> controls);
 
@@ -114,12 +125,15 @@ private:
     };
     QWidget* makeInput(const InputRow& row);
     QWidget* page(int index);
+    QFormLayout* form(int page, int pane);
     bool isEmpty(const Input& input) const;
 
     Dataset* dataset_;
     QVBoxLayout* body_ = nullptr;
+    QHBoxLayout* toolbar_ = nullptr;
     QTabWidget* pages_ = nullptr;
     QVector<QWidget*> pageWidgets_;
+    QVector<QVector<QFormLayout*>> forms_;  // per page, per pane
     QVector<Input> inputs_;
     QHash<QString, QWidget*> byName_;
     bool saveAndRelocate_ = false;

@@ -1,13 +1,21 @@
 #pragma once
 
-#include "form.h"
+#include "list_window.h"
 
-// "Categorie Associati / Assistiti": not built yet; exists so the program creates every window.
-class TfrmCategorieAssociati_Griglia : public Form {
+// "Categorie Associati / Assistiti": the member categories and their colours.
+class TfrmCategorieAssociati_Griglia : public ListWindow {
     Q_OBJECT
 public:
-    explicit TfrmCategorieAssociati_Griglia(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmCategorieAssociati_Griglia"), QStringLiteral("frmCategorieAssociati_Griglia"), QStringLiteral("Categorie Associati / Assistiti"), 1100, parent) {}
+    explicit TfrmCategorieAssociati_Griglia(QWidget* parent = nullptr);
+    RecordWindow* recordWindow() const override;
+
+    void spdEliminaClick() override;
+    // The list is not sorted by title clicks.
+    void DBGrid1TitleClick(const QString&) override {}
+
+protected:
+    void prepareNewRow(Dataset& ds) override;
+    void afterNewRowStored(Dataset&) override {}
 };
 
 extern TfrmCategorieAssociati_Griglia* frmCategorieAssociati_Griglia;

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "form.h"
+#include "record_window.h"
 
-// "Parametri contributi associativi": not built yet; exists so the program creates every window.
-class TfrmFasceEconomiche : public Form {
+// "Parametri contributi associativi": one band, its description and yearly amount.
+class TfrmFasceEconomiche : public RecordWindow {
     Q_OBJECT
 public:
-    explicit TfrmFasceEconomiche(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmFasceEconomiche"), QStringLiteral("frmFasceEconomiche"), QStringLiteral("Parametri contributi associativi"), 1100, parent) {}
+    explicit TfrmFasceEconomiche(QWidget* parent = nullptr);
 };
 
 extern TfrmFasceEconomiche* frmFasceEconomiche;

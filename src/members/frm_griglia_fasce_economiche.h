@@ -1,13 +1,17 @@
 #pragma once
 
-#include "form.h"
+#include "list_window.h"
 
-// "Parametri contributi associativi": not built yet; exists so the program creates every window.
-class TfrmGrigliaFasceEconomiche : public Form {
+// "Parametri contributi associativi": the yearly contribution bands.
+class TfrmGrigliaFasceEconomiche : public ListWindow {
     Q_OBJECT
 public:
-    explicit TfrmGrigliaFasceEconomiche(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmGrigliaFasceEconomiche"), QStringLiteral("frmGrigliaFasceEconomiche"), QStringLiteral("Parametri contributi associativi"), 1100, parent) {}
+    explicit TfrmGrigliaFasceEconomiche(QWidget* parent = nullptr);
+    RecordWindow* recordWindow() const override;
+
+protected:
+    void prepareNewRow(Dataset& ds) override;
+    void afterNewRowStored(Dataset&) override {}
 };
 
 extern TfrmGrigliaFasceEconomiche* frmGrigliaFasceEconomiche;
