@@ -82,6 +82,8 @@ public:
     }
     void showPage(int page);
     int currentPage() const;
+    // The pages, for a user's page change (nullptr without pages).
+    QTabWidget* pageControl() const { return pages_; }
 
 protected:
     void setPages(const QStringList& titles);
@@ -93,7 +95,6 @@ protected:
     void addRow(const QString& label, std::initializer_list<QWidget*> controls, int page = 0);
     // A widget filling a page (e.g. a panel with its own grid).
     void addPageWidget(QWidget* widget, int page);
-    QTabWidget* pageControl() const { return pages_; }
     QHBoxLayout* toolbarLayout() const { return toolbar_; }
     // Puts controls (e.g. small buttons) on the line of an input already added.
     void addBeside(const QString& inputName, std::initializer_list<QWidget*> controls);

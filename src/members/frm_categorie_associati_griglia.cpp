@@ -20,6 +20,12 @@ RecordWindow* TfrmCategorieAssociati_Griglia::recordWindow() const { return frmC
 
 void TfrmCategorieAssociati_Griglia::prepareNewRow(Dataset& ds) { ds.setField(QStringLiteral("ColoreCategoria"), 0xFFFFFF); }
 
+void TfrmCategorieAssociati_Griglia::spdAvantiClick() {
+    if (dataset()->isEmpty()) return;
+    frmCategorieAssociati->modified = false;
+    showRecord(false);
+}
+
 void TfrmCategorieAssociati_Griglia::spdEliminaClick() {
     Dataset& categories = *dataset();
     if (categories.isEmpty()) return;

@@ -9,6 +9,7 @@ public:
     explicit TfrmCategorieAssociati_Griglia(QWidget* parent = nullptr);
     RecordWindow* recordWindow() const override;
 
+    void spdAvantiClick() override;
     void spdEliminaClick() override;
     // The list is not sorted by title clicks.
     void DBGrid1TitleClick(const QString&) override {}

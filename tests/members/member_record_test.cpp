@@ -237,9 +237,13 @@ TEST_F(MemberRecord, ServicesPickedInTheListAreAddedInQueryOrder) {
         EXPECT_TRUE(record().modified);
         EXPECT_EQ(names(*t.db().TableAssociatiServizi, "Descrizione"),
                   QStringList({"Assistenza pratiche", "Consulenza fiscale", "Visita medica"}));
+        // Stored in the order the chosen services' query returns them.
+        QStringList queryOrder;
+        const QueryResult chosen = t.connection().query("SELECT * FROM prezziar " + ServicesSelection);
+        for (int r = 0; r < chosen.rows.size(); ++r) queryOrder << chosen.value(r, "Id").toString();
         EXPECT_EQ(value("select group_concat(Prezziar_ID, ' ') from (select Prezziar_ID from AssociatiServizi where "
                         "Associato_ID = 3 order by Id)").toString(),
-                  "3 5 8");
+                  queryOrder.join(' '));
 
         // The services list sorted by price: the rows come in that order.
         t.db().Table1->setSort("Prezzo DESC");
@@ -281,13 +285,14 @@ TEST_F(MemberRecord, DeadlinesTakeTheOnlyServiceOrTheBandAmount) {
     t.connection().execute("insert into AssociatiServizi (Associato_ID, Prezziar_ID) values (1, 5)");
     open(1, [&] {
         userPage(3);
-        dialogs.expectModal("frmScadenziarioDettaglio", [&](Form&) {
+        dialogs.expectModal("frmScadenziarioDettaglio", [&](Form& w) {
             Dataset& d = *t.db().TableScadenze;
             EXPECT_GT(d.field("Id").toInt(), 0);  // already stored
             EXPECT_EQ(d.field("Associato_ID").toInt(), 1);
             EXPECT_EQ(d.field("Prezziar_ID").toInt(), 5);
             EXPECT_EQ(d.field("Servizio").toString(), "Consulenza fiscale");
             EXPECT_DOUBLE_EQ(d.field("Importo").toDouble(), 80);
+            w.close();
         });
         record().SpeedButton22->click();
 
@@ -298,11 +303,12 @@ TEST_F(MemberRecord, DeadlinesTakeTheOnlyServiceOrTheBandAmount) {
         EXPECT_EQ(QApplication::focusWidget(), record().input("DBLookupComboBox7"));
         ChooseInLookup(record().input<DBLookupComboBox>("DBLookupComboBox7"), "Quota piena");
         userPage(3);
-        dialogs.expectModal("frmScadenziarioDettaglio", [&](Form&) {
+        dialogs.expectModal("frmScadenziarioDettaglio", [&](Form& w) {
             Dataset& d = *t.db().TableScadenze;
             EXPECT_EQ(d.field("Anno").toInt(), QDate::currentDate().year());
             EXPECT_DOUBLE_EQ(d.field("Importo").toDouble(), 120.5);
             EXPECT_EQ(d.field("Servizio").toString(), "Consulenza fiscale");
+            w.close();
         });
         record().SpeedButton19->click();
         EXPECT_EQ(count("Scadenze", "Associato_ID = 1"), 2);

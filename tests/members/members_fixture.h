@@ -6,6 +6,8 @@
 #include "test_program.h"
 
 #include <QStringList>
+#include <QApplication>
+#include <QDir>
 #include <QTest>
 #include <gtest/gtest.h>
 

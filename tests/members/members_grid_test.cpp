@@ -223,7 +223,7 @@ TEST_F(MembersGrid, EmailCommandsTakeTheSelectedAddressesInSelectionOrder) {
         dialogs.expectModal("frmIndirizziEmail", [](Form& f) { f.close(); });
         grid().spdCopyEmail->click();
 
-        grid().popupMenu()->findChild<QAction*>("Selezionatutti1")->trigger();
+        grid().DBGrid1->popupMenu()->findChild<QAction*>("Selezionatutti1")->trigger();
         EXPECT_EQ(grid().DBGrid1->selectedCount(), 4);
         grid().SpeedButton2->click();
     });
