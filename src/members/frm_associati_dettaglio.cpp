@@ -288,8 +288,8 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
                            &TfrmAssociatiDettaglio::SpeedButton20Click);
     SpeedButton21 = button("SpeedButton21", "Modifica", "", &TfrmAssociatiDettaglio::SpeedButton21Click);
     DBGrid3 = addDetailList(3, "DBGrid3", db.TableScadenze,
-                            {{"DataScadenza", 100, "Data Scadenza"},
-                             {"DataPagamento", 100, "Data Pagamento"},
+                            {{"DataScadenza", 110, "Data Scadenza"},
+                             {"DataPagamento", 125, "Data Pagamento"},
                              {"Servizio", 250, "Servizio"},
                              {"Importo", 90, "Importo"},
                              {"Numero", 80, "N° Ricevuta"},
