@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "window_table.h"
 
 #include "archive.h"
 #include "controls.h"
@@ -142,7 +143,7 @@ private:
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : Form(QStringLiteral("TForm1"), QStringLiteral("Form1"), QStringLiteral("Quorvix"), 100, parent) {
+TForm1::TForm1(QWidget* parent) : Form(WindowFacts(QStringLiteral("TForm1")), parent) {
     auto* outer = new QVBoxLayout(this);
     pgcBarra = new QTabWidget(this);
     pgcBarra->setObjectName(QStringLiteral("pgcBarra"));
@@ -609,7 +610,7 @@ void TForm1::btnArchivioTipologieCalendarioClick() {
 }
 
 void TForm1::btnAssociatiClick() {
-    // The members list's reset (its BitBtn3Click) is not built yet.
+    frmGrigliaAssociati->BitBtn3Click();
     ShowModal(*frmGrigliaAssociati);
     form_DB->TableAssociati->setFilter(QStringLiteral("Annullato = 0"));
     Dataset& calendar = *form_DB->TableCalendario;

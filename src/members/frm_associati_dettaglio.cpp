@@ -75,8 +75,7 @@ const QStringList& MemberColourNames() {
 }
 
 TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
-    : RecordWindow(QStringLiteral("TfrmAssociatiDettaglio"), QStringLiteral("frmAssociatiDettaglio"),
-                   QStringLiteral("Associati / Assistiti"), 400, form_DB->TableAssociati, parent) {
+    : RecordWindow(QStringLiteral("TfrmAssociatiDettaglio"), form_DB->TableAssociati, parent) {
     useSaveAndRelocate(true);
     spdPrivacy = new SpeedButton(QStringLiteral("Stampa"), QStringLiteral("Stampa della Privacy"), this);
     spdPrivacy->setObjectName(QStringLiteral("spdPrivacy"));

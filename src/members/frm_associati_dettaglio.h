@@ -130,4 +130,4 @@ private:
     bool switchingPage_ = false;
 };
 
-extern TfrmAssociatiDettaglio* frmAssociatiDettaglio;
+inline TfrmAssociatiDettaglio* frmAssociatiDettaglio = nullptr;

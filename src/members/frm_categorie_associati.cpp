@@ -16,8 +16,7 @@ QString TfrmCategorieAssociati::MemberColourUpdate(const QString& value, const Q
 }
 
 TfrmCategorieAssociati::TfrmCategorieAssociati(QWidget* parent)
-    : RecordWindow(QStringLiteral("TfrmCategorieAssociati"), QStringLiteral("frmCategorieAssociati"),
-                   QStringLiteral("Categoria Associati"), 1100, form_DB->TableCategorieAssociati, parent) {
+    : RecordWindow(QStringLiteral("TfrmCategorieAssociati"), form_DB->TableCategorieAssociati, parent) {
     spdHelp->setObjectName(QStringLiteral("SpeedButton1"));
     addInputs({{.control = "DBEdit2", .label = "Descrizione", .column = "Descrizione",
                 .required = "Attenzione manca la Descrizione", .caption = "Messaggio di Errore"}});

@@ -25,4 +25,4 @@ protected:
     void beforeStore() override;
 };
 
-extern TfrmCategorieAssociati* frmCategorieAssociati;
+inline TfrmCategorieAssociati* frmCategorieAssociati = nullptr;

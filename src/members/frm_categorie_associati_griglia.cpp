@@ -8,8 +8,7 @@
 #include "helpers.h"
 
 TfrmCategorieAssociati_Griglia::TfrmCategorieAssociati_Griglia(QWidget* parent)
-    : ListWindow(QStringLiteral("TfrmCategorieAssociati_Griglia"), QStringLiteral("frmCategorieAssociati_Griglia"),
-                 QStringLiteral("Categorie Associati / Assistiti"), 1100, form_DB->TableCategorieAssociati, parent) {
+    : ListWindow(QStringLiteral("TfrmCategorieAssociati_Griglia"), form_DB->TableCategorieAssociati, parent) {
     setWindowState(Qt::WindowMaximized);
     setColumns({{"Descrizione", 400, "Descrizione"}});
     addSearchBoxes(QStringLiteral("Cerca"), {{"Edit1", "Ricerca Per Descrizione", "Descrizione"}});

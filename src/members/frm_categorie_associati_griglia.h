@@ -19,4 +19,4 @@ protected:
     void afterNewRowStored(Dataset&) override {}
 };
 
-extern TfrmCategorieAssociati_Griglia* frmCategorieAssociati_Griglia;
+inline TfrmCategorieAssociati_Griglia* frmCategorieAssociati_Griglia = nullptr;

@@ -3,8 +3,7 @@
 #include "form_db.h"
 
 TfrmFasceEconomiche::TfrmFasceEconomiche(QWidget* parent)
-    : RecordWindow(QStringLiteral("TfrmFasceEconomiche"), QStringLiteral("frmFasceEconomiche"),
-                   QStringLiteral("Parametri contributi associativi"), 1100, form_DB->TableFasceEconomiche, parent) {
+    : RecordWindow(QStringLiteral("TfrmFasceEconomiche"), form_DB->TableFasceEconomiche, parent) {
     addInputs({
         {.control = "DBEdit2", .label = "Descrizione", .column = "Descrizione",
          .required = "Attenzione manca la Descrizione", .caption = "Messaggio di Errore"},

@@ -9,4 +9,4 @@ public:
     explicit TfrmFasceEconomiche(QWidget* parent = nullptr);
 };
 
-extern TfrmFasceEconomiche* frmFasceEconomiche;
+inline TfrmFasceEconomiche* frmFasceEconomiche = nullptr;

@@ -10,8 +10,7 @@
 #include <QPushButton>
 
 TfrmFilesDettaglio::TfrmFilesDettaglio(QWidget* parent)
-    : RecordWindow(QStringLiteral("TfrmFilesDettaglio"), QStringLiteral("frmFilesDettaglio"), QStringLiteral("Files"),
-                   600, form_DB->TableAssociatiFiles, parent) {
+    : RecordWindow(QStringLiteral("TfrmFilesDettaglio"), form_DB->TableAssociatiFiles, parent) {
     addInputs({
         {.control = "DBEdit1", .label = "Data di riferimento", .column = "Data"},
         {.control = "DBEdit2", .label = "Descrizione", .column = "Descrizione",

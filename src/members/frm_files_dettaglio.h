@@ -19,4 +19,4 @@ public:
     static QString StartFolder();
 };
 
-extern TfrmFilesDettaglio* frmFilesDettaglio;
+inline TfrmFilesDettaglio* frmFilesDettaglio = nullptr;

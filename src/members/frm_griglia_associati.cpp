@@ -25,8 +25,7 @@ const QString kErrorCaption = QStringLiteral("Messaggio di errore");
 }  // namespace
 
 TfrmGrigliaAssociati::TfrmGrigliaAssociati(QWidget* parent)
-    : ListWindow(QStringLiteral("TfrmGrigliaAssociati"), QStringLiteral("frmGrigliaAssociati"),
-                 QStringLiteral("Associati / Assistiti"), 22000, form_DB->TableAssociati, parent) {
+    : ListWindow(QStringLiteral("TfrmGrigliaAssociati"), form_DB->TableAssociati, parent) {
     setWindowState(Qt::WindowMaximized);
     setCloseBox(false);
     SpeedButton1 = spdHelp;

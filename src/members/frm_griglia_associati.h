@@ -59,4 +59,4 @@ public:
     static int RowColour(const QVariant& numeroColore, const QVariant& coloreCategoria);
 };
 
-extern TfrmGrigliaAssociati* frmGrigliaAssociati;
+inline TfrmGrigliaAssociati* frmGrigliaAssociati = nullptr;

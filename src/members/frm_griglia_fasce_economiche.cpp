@@ -4,8 +4,7 @@
 #include "frm_fasce_economiche.h"
 
 TfrmGrigliaFasceEconomiche::TfrmGrigliaFasceEconomiche(QWidget* parent)
-    : ListWindow(QStringLiteral("TfrmGrigliaFasceEconomiche"), QStringLiteral("frmGrigliaFasceEconomiche"),
-                 QStringLiteral("Parametri contributi associativi"), 1100, form_DB->TableFasceEconomiche, parent) {
+    : ListWindow(QStringLiteral("TfrmGrigliaFasceEconomiche"), form_DB->TableFasceEconomiche, parent) {
     setWindowState(Qt::WindowMaximized);
     setColumns({{"Importo", 120, "Importo"}, {"Descrizione", 400, "Descrizione"}});
     addSearchBoxes(QStringLiteral("Cerca"), {{"Edit1", "Ricerca Per Descrizione", "Descrizione"}});

@@ -14,4 +14,4 @@ protected:
     void afterNewRowStored(Dataset&) override {}
 };
 
-extern TfrmGrigliaFasceEconomiche* frmGrigliaFasceEconomiche;
+inline TfrmGrigliaFasceEconomiche* frmGrigliaFasceEconomiche = nullptr;

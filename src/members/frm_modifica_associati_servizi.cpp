@@ -6,8 +6,7 @@
 #include "form_db.h"
 
 TfrmModificaAssociatiServizi::TfrmModificaAssociatiServizi(QWidget* parent)
-    : RecordWindow(QStringLiteral("TfrmModificaAssociatiServizi"), QStringLiteral("frmModificaAssociatiServizi"),
-                   QStringLiteral("Servizi per associato"), 500, form_DB->TableAssociatiServizi, parent) {
+    : RecordWindow(QStringLiteral("TfrmModificaAssociatiServizi"), form_DB->TableAssociatiServizi, parent) {
     addInputs({
         {.control = "DBLookupComboBox8", .label = "Servizio", .column = "Prezziar_ID", .kind = InputKind::Lookup,
          .required = "Attenzione manca il Servizio", .caption = "Messaggio di avviso", .list = form_DB->Table1,

@@ -15,4 +15,4 @@ public:
     void SpeedButton16Click();
 };
 
-extern TfrmModificaAssociatiServizi* frmModificaAssociatiServizi;
+inline TfrmModificaAssociatiServizi* frmModificaAssociatiServizi = nullptr;
