@@ -585,7 +585,7 @@ void TForm1::btnArchivioTipologieCalendarioClick() {
 }
 
 void TForm1::btnAssociatiClick() {
-    // The members list's reset (its BitBtn3Click) is not built yet.
+    frmGrigliaAssociati->BitBtn3Click();
     ShowModal(*frmGrigliaAssociati);
     form_DB->TableAssociati->setFilter(QStringLiteral("Annullato = 0"));
     Dataset& calendar = *form_DB->TableCalendario;
