@@ -100,7 +100,6 @@ protected:
     void addRow(const QString& label, std::initializer_list<QWidget*> controls, int page = 0);
     // A widget filling a page (e.g. a panel with its own grid).
     void addPageWidget(QWidget* widget, int page);
-    QHBoxLayout* toolbarLayout() const { return toolbar_; }
     // Puts controls (e.g. small buttons) on the line of an input already added.
     void addBeside(const QString& inputName, std::initializer_list<QWidget*> controls);
 
@@ -139,7 +138,6 @@ private:
     Dataset* dataset_;
     QHBoxLayout* toolbar_ = nullptr;
     QVBoxLayout* body_ = nullptr;
-    QHBoxLayout* toolbar_ = nullptr;
     QTabWidget* pages_ = nullptr;
     QVector<QWidget*> pageWidgets_;
     QVector<QVector<QFormLayout*>> forms_;  // per page, per pane
