@@ -14,6 +14,11 @@ extern QString DatabaseBrowsePath;  // starting point of folder choices
 extern QString ConnectionString;    // what the connection was opened with
 extern QString ProgramDrive;        // root of the program's own path
 
+// The deadline list (TableCercaScadenze): deadlines with member and payment
+// method, in date and number order. `condition` is a "where ..." clause (or
+// empty); top > 0 keeps the first rows only.
+QString DeadlineListSql(const QString& condition = {}, int top = 0);
+
 // The data module: the one connection and every shared dataset, each under
 // its own name with its design-time statement. Windows bind to these and
 // change only their filter and sort texts (or, for detail datasets, their

@@ -199,12 +199,96 @@ void RewriteSimple(Tokens& t, const QString& sql) {
                     }
                 }
             }
-        } else if (tok.isOp("&")) {
-            tok.text = QStringLiteral("||");
         } else if (tok.isOp("==")) {
             tok.text = QStringLiteral("=");
         }
     }
+}
+
+// Tokens that end an operand of "&": everything that binds looser than it.
+bool EndsConcatOperand(const Token& tok) {
+    static const char* ops[] = {"=", "<>", "<", ">", "<=", ">=", "!=", ",", ";"};
+    static const char* words[] = {"and",   "or",    "not",  "select", "distinct", "distinctrow", "all",   "top",
+                                  "from",  "where", "group", "order", "by",       "having",      "as",    "on",
+                                  "join",  "inner", "left", "right",  "outer",    "union",       "set",   "values",
+                                  "into",  "like",  "is",   "in",     "between",  "case",        "when",  "then",
+                                  "else",  "end",   "asc",  "desc",   "limit",    "update",      "delete", "insert",
+                                  "escape", "exists"};
+    if (tok.kind == Token::Op) {
+        for (const char* o : ops)
+            if (tok.isOp(o)) return true;
+        return false;
+    }
+    for (const char* w : words)
+        if (tok.isWord(w)) return true;
+    return false;
+}
+
+Tokens Trimmed(const Tokens& t) {
+    size_t b = 0, e = t.size();
+    while (b < e && t[b].kind == Token::Space) ++b;
+    while (e > b && t[e - 1].kind == Token::Space) --e;
+    return Tokens(t.begin() + b, t.begin() + e);
+}
+
+// a & b & c -> JetConcat(a, b, c): Jet's "&" takes Null as empty text and
+// binds looser than "+" and the other arithmetic, tighter than comparisons.
+Tokens RewriteConcat(const Tokens& t, size_t begin, size_t end) {
+    Tokens out, current;
+    std::vector<Tokens> operands;
+    auto flush = [&] {
+        if (operands.empty()) {
+            out.insert(out.end(), current.begin(), current.end());
+        } else {
+            operands.push_back(current);
+            // Blanks around the whole expression stay where they were.
+            size_t lead = 0;
+            while (lead < operands.front().size() && operands.front()[lead].kind == Token::Space) out.push_back(operands.front()[lead++]);
+            Tokens trail;
+            for (size_t k = operands.back().size(); k > 0 && operands.back()[k - 1].kind == Token::Space; --k)
+                trail.insert(trail.begin(), operands.back()[k - 1]);
+            out.push_back({Token::Word, QStringLiteral("JetConcat")});
+            out.push_back({Token::Op, QStringLiteral("(")});
+            for (size_t k = 0; k < operands.size(); ++k) {
+                if (k) out.push_back({Token::Op, QStringLiteral(",")}), out.push_back({Token::Space, QStringLiteral(" ")});
+                const Tokens operand = Trimmed(operands[k]);
+                out.insert(out.end(), operand.begin(), operand.end());
+            }
+            out.push_back({Token::Op, QStringLiteral(")")});
+            out.insert(out.end(), trail.begin(), trail.end());
+        }
+        operands.clear();
+        current.clear();
+    };
+    bool afterTop = false;
+    for (size_t i = begin; i < end; ++i) {
+        const Token& tok = t[i];
+        if (tok.isOp("(")) {
+            size_t j = i + 1;
+            for (int depth = 0; j < end; ++j) {
+                if (t[j].isOp("(")) ++depth;
+                else if (t[j].isOp(")") && depth-- == 0) break;
+            }
+            current.push_back(tok);
+            const Tokens inner = RewriteConcat(t, i + 1, j);
+            current.insert(current.end(), inner.begin(), inner.end());
+            if (j < end) current.push_back(t[j]);
+            i = j;
+            afterTop = false;
+        } else if (tok.isOp("&")) {
+            operands.push_back(current);
+            current.clear();
+        } else if (EndsConcatOperand(tok) || (afterTop && tok.kind == Token::Number)) {
+            flush();
+            out.push_back(tok);
+            afterTop = tok.isWord("top");
+        } else {
+            current.push_back(tok);
+            if (tok.significant()) afterTop = false;
+        }
+    }
+    flush();
+    return out;
 }
 
 bool SameName(const Token& tok, const QString& name) {
@@ -515,6 +599,7 @@ namespace JetSql {
 QString translate(const QString& jetStatement, Dialect) {
     Tokens tokens = Tokenize(jetStatement);
     RewriteSimple(tokens, jetStatement);
+    tokens = RewriteConcat(tokens, 0, tokens.size());
     RewriteUpdateJoin(tokens, jetStatement);
     RewriteTop(tokens, jetStatement);
     RewriteDefinitions(tokens);
