@@ -1,11 +1,13 @@
 #include "dataset.h"
 
 #include "database_error.h"
+#include "jet_sql.h"
 
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <sqlite3.h>
 
 // One stored value in 8 bytes: a 4-bit kind and a 60-bit payload. Texts,
@@ -98,6 +100,7 @@ static_assert(sizeof(quint64) == 8);
 
 struct Dataset::Table {
     QString name;
+    QString alias;         // "" unless the table is read under several aliases
     QString key;           // key column of the table ("" when none)
     int keyColumn = -1;    // its position in the result, -1 when not selected
     int columnCount = 0;   // result columns that come from this table
@@ -403,17 +406,22 @@ void Dataset::fetch() {
         }
     }
 
-    // Base tables of the columns, with their keys, for writing back.
+    // Base tables of the columns, with their keys, for writing back. A table
+    // read under two aliases is told apart by alias, or left read-only.
+    const std::vector<std::optional<QString>> via = columnAliases(columns);
     std::vector<Table> tables;
     std::vector<int> columnTable(n, -1);
     for (int i = 0; i < n; ++i) {
-        if (columns[i].table.isEmpty()) continue;
+        if (columns[i].table.isEmpty() || !via[i]) continue;
         int t = -1;
         for (size_t k = 0; k < tables.size(); ++k)
-            if (tables[k].name.compare(columns[i].table, Qt::CaseInsensitive) == 0) t = int(k);
+            if (tables[k].name.compare(columns[i].table, Qt::CaseInsensitive) == 0 &&
+                tables[k].alias.compare(*via[i], Qt::CaseInsensitive) == 0)
+                t = int(k);
         if (t < 0) {
             Table table;
             table.name = columns[i].table;
+            table.alias = *via[i];
             table.key = connection_.primaryKey(table.name);
             tables.push_back(table);
             t = int(tables.size()) - 1;
@@ -435,6 +443,53 @@ void Dataset::fetch() {
     arena_ = std::move(arena);
     deleted_.assign(rows, 0);
     foldCache_.assign(n, {});
+}
+
+std::vector<std::optional<QString>> Dataset::columnAliases(const std::vector<ColumnInfo>& columns) {
+    const int n = int(columns.size());
+    std::vector<std::optional<QString>> via(size_t(n), std::optional<QString>{QString{}});
+    // Only a statement reading one table more than once needs telling apart.
+    const JetSql::SelectShape shape = JetSql::describeSelect(sql_);
+    QStringList repeated;
+    for (int a = 0; a < shape.from.size(); ++a)
+        for (int b = a + 1; b < shape.from.size(); ++b)
+            if (shape.from[a].table.compare(shape.from[b].table, Qt::CaseInsensitive) == 0) repeated << shape.from[a].table;
+    if (repeated.isEmpty()) return via;
+    auto isRepeated = [&](const QString& table) { return repeated.contains(table, Qt::CaseInsensitive); };
+    auto sourceOf = [&](const QString& alias) -> const JetSql::SelectShape::Source* {
+        for (const auto& s : shape.from)
+            if (s.alias.compare(alias, Qt::CaseInsensitive) == 0) return &s;
+        return nullptr;
+    };
+    // Each select item yields its columns in order: walk them beside the result.
+    QStringList aliases;
+    bool known = shape.valid;
+    for (const auto& item : shape.items) {
+        if (!known) break;
+        if (item.kind == JetSql::SelectShape::Item::AllColumns) {
+            for (const auto& s : shape.from) {
+                if (s.table.isEmpty()) known = false;
+                else
+                    for (int k = connection_.columnNames(s.table).size(); k > 0; --k) aliases << s.alias;
+            }
+        } else if (item.kind == JetSql::SelectShape::Item::AllOfAlias) {
+            const auto* s = sourceOf(item.alias);
+            if (!s || s->table.isEmpty()) known = false;
+            else
+                for (int k = connection_.columnNames(s->table).size(); k > 0; --k) aliases << s->alias;
+        } else {
+            aliases << (item.kind == JetSql::SelectShape::Item::ColumnOfAlias ? item.alias : QString());
+        }
+    }
+    known = known && aliases.size() == n;
+    for (int i = 0; i < n; ++i) {
+        if (!isRepeated(columns[i].table)) continue;
+        const auto* s = known && !aliases[i].isEmpty() ? sourceOf(aliases[i]) : nullptr;
+        // No way to tell which row it belongs to: it is not written.
+        if (s && s->table.compare(columns[i].table, Qt::CaseInsensitive) == 0) via[i] = s->alias;
+        else via[i].reset();
+    }
+    return via;
 }
 
 void Dataset::open() {

@@ -9,6 +9,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A query with a client-side cursor: every row of the result is fetched at
@@ -152,6 +153,10 @@ private:
     void notifyRow();
     void notifyData();
     void fetch();
+    // Per result column: the alias its table is read through when the
+    // statement reads that table more than once, "" otherwise, and nothing
+    // when that cannot be told (the column is then not written).
+    std::vector<std::optional<QString>> columnAliases(const std::vector<ColumnInfo>& columns);
     int tableOf(int column) const;
     int primaryTable() const;
     void writeInsert();

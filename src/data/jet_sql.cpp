@@ -624,4 +624,100 @@ QStringList splitStatements(const QString& script) {
     return out;
 }
 
+SelectShape describeSelect(const QString& jetStatement) {
+    SelectShape shape;
+    Tokens all;
+    try {
+        all = Tokenize(jetStatement);
+    } catch (const DatabaseError&) {
+        return shape;
+    }
+    Tokens t;
+    for (const Token& tok : all)
+        if (tok.significant()) t.push_back(tok);
+    auto isName = [&](size_t i) { return i < t.size() && (t[i].kind == Token::Word || t[i].kind == Token::Bracket); };
+    static const char* clauseEnds[] = {"where", "group", "order", "having", "union", "limit"};
+    static const char* notAliases[] = {"on",    "inner", "left",  "right", "outer", "join",   "where", "group",
+                                       "order", "having", "union", "limit", "cross", "natural", "full"};
+    auto isWordIn = [](const Token& tok, const char* const* words, size_t n) {
+        for (size_t k = 0; k < n; ++k)
+            if (tok.isWord(words[k])) return true;
+        return false;
+    };
+    size_t i = 0;
+    if (!(i < t.size() && t[i].isWord("select"))) return shape;
+    ++i;
+    if (i < t.size() && (t[i].isWord("distinct") || t[i].isWord("all") || t[i].isWord("distinctrow"))) ++i;
+    if (i < t.size() && t[i].isWord("top")) i += 2;
+    // The select list, split on the commas outside parentheses.
+    Tokens item;
+    int depth = 0;
+    auto flushItem = [&] {
+        SelectShape::Item it;
+        if (item.size() == 1 && item[0].isOp("*")) {
+            it.kind = SelectShape::Item::AllColumns;
+        } else if (item.size() == 3 && (item[0].kind == Token::Word || item[0].kind == Token::Bracket) && item[1].isOp(".") &&
+                   item[2].isOp("*")) {
+            it.kind = SelectShape::Item::AllOfAlias;
+            it.alias = item[0].text;
+        } else if (item.size() >= 3 && (item[0].kind == Token::Word || item[0].kind == Token::Bracket) && item[1].isOp(".") &&
+                   (item[2].kind == Token::Word || item[2].kind == Token::Bracket) &&
+                   (item.size() == 3 || (item.size() == 4 && item[3].kind != Token::Op) ||
+                    (item.size() == 5 && item[3].isWord("as")))) {
+            it.kind = SelectShape::Item::ColumnOfAlias;
+            it.alias = item[0].text;
+        }
+        shape.items.push_back(it);
+        item.clear();
+    };
+    for (; i < t.size(); ++i) {
+        if (t[i].isOp("(")) ++depth;
+        if (t[i].isOp(")")) --depth;
+        if (depth == 0 && t[i].isWord("from")) break;
+        if (depth == 0 && t[i].isOp(",")) {
+            flushItem();
+            continue;
+        }
+        item.push_back(t[i]);
+    }
+    if (i >= t.size()) return shape;
+    flushItem();
+    // The FROM clause: a name after FROM, JOIN, "," or "(" is a table, and a
+    // name right after it (with or without AS) its alias.
+    depth = 0;
+    for (++i; i < t.size(); ++i) {
+        if (t[i].isOp("(")) {
+            if (i + 1 < t.size() && t[i + 1].isWord("select")) {
+                shape.from.push_back({QString(), QString()});
+                return shape;  // a subquery: not read here
+            }
+            ++depth;
+            continue;
+        }
+        if (t[i].isOp(")")) {
+            --depth;
+            continue;
+        }
+        if (depth == 0 && (t[i].isOp(";") || isWordIn(t[i], clauseEnds, std::size(clauseEnds)))) break;
+        // "(" only where it groups joins ("FROM (A JOIN B ...)"), not in an ON condition.
+        auto opensTables = [&](size_t k) {
+            while (k > 0 && t[k].isOp("(")) --k;
+            return t[k].isWord("from") || t[k].isWord("join");
+        };
+        const bool afterStart = i > 0 && (t[i - 1].isWord("from") || t[i - 1].isWord("join") ||
+                                          (t[i - 1].isOp(",") && depth == 0) || (t[i - 1].isOp("(") && opensTables(i - 1)));
+        if (!afterStart || !isName(i)) continue;
+        SelectShape::Source source{t[i].text, t[i].text};
+        size_t a = i + 1;
+        if (a < t.size() && t[a].isWord("as")) ++a;
+        if (isName(a) && !isWordIn(t[a], notAliases, std::size(notAliases))) {
+            source.alias = t[a].text;
+            i = a;
+        }
+        shape.from.push_back(source);
+    }
+    shape.valid = !shape.from.isEmpty();
+    return shape;
+}
+
 }  // namespace JetSql
