@@ -115,13 +115,19 @@ void ApplyTableDefaults(const QString& table, Dataset& target, Dataset& personal
         if (!target.hasField(column)) continue;
         bool ok = true;
         QVariant v;
-        if (kind == QLatin1String("t")) v = value;
-        else if (kind == QLatin1String("n")) v = value.trimmed().toLongLong(&ok);
-        else if (kind == QLatin1String("f")) {
-            QString number = value.trimmed();
-            v = number.toDouble(&ok);
-            if (!ok) v = number.replace(u',', u'.').toDouble(&ok);
-        } else continue;
+        if (kind == QLatin1String("t")) {
+            v = value;
+        } else if (kind == QLatin1String("n")) {
+            qlonglong n = 0;
+            ok = ParseItalianInteger(value, n);
+            v = n;
+        } else if (kind == QLatin1String("f")) {
+            double d = 0;
+            ok = ParseItalianNumber(value, d);
+            v = d;
+        } else {
+            continue;
+        }
         if (!ok) continue;
         try {
             target.setField(column, v);
