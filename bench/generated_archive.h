@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 // A complete archive with generated members (and optionally deadlines and
 // calendar entries), built once and kept in the temporary folder so that
 // repeated benchmark runs do not pay for it again.
@@ -12,3 +14,9 @@ struct GeneratedArchiveSize {
 };
 
 QString GeneratedArchive(const GeneratedArchiveSize& size);
+
+// The process's resident memory now, in KiB.
+long ResidentKb();
+// The engine alone on a plain read-only connection: every column of every
+// row of the statement read; returns the row count.
+int64_t RawScan(const QString& archive, const QString& jetSql);

@@ -158,4 +158,4 @@ private:
     bool terminated_ = false;
 };
 
-extern TForm1* Form1;
+inline TForm1* Form1 = nullptr;

@@ -6,6 +6,7 @@
 #include "grid_layout.h"
 #include "helpers.h"
 #include "log.h"
+#include "window_table.h"
 #include "record_window.h"
 
 #include <QGridLayout>
@@ -14,11 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
-ListWindow::ListWindow(const QString& className, const QString& objectName, const QString& caption, int helpContext,
-                       Dataset* dataset, QWidget* parent)
-    : Form(className, objectName, caption, helpContext, parent), dataset_(dataset) {
+ListWindow::ListWindow(const QString& className, Dataset* dataset, QWidget* parent)
+    : Form(WindowFacts(className), parent), dataset_(dataset) {
     outer_ = new QVBoxLayout(this);
     auto* toolbar = toolbar_ = new QHBoxLayout;
     auto button = [&](SpeedButton*& b, const char* name, const char* text, const char* hint) {
@@ -169,7 +170,15 @@ void ListWindow::spdAvantiClick() {
     showRecord(false);
 }
 
-void ListWindow::clearSearchForInsert() { dataset_->setFilter(QString()); }
+void ListWindow::clearSearchForInsert() {
+    // The boxes are emptied with the filter, so they never describe a list
+    // that is not shown.
+    for (auto& [box, edit] : searches_) {
+        const QSignalBlocker quiet(edit);
+        edit->clear();
+    }
+    dataset_->setFilter(QString());
+}
 
 void ListWindow::prepareNewRow(Dataset& ds) {
     // A blank description lets the row be stored before the user types one.

@@ -6,6 +6,7 @@
 #include "database_error.h"
 #include "helpers.h"
 #include "log.h"
+#include "window_table.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -14,12 +15,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-RecordWindow::RecordWindow(const QString& className, const QString& objectName, const QString& caption,
-                           int helpContext, Dataset* dataset, QWidget* parent)
-    : Form(className, objectName, caption, helpContext, parent), dataset_(dataset) {
+RecordWindow::RecordWindow(const QString& className, Dataset* dataset, QWidget* parent)
+    : Form(WindowFacts(className), parent), dataset_(dataset) {
     setCloseBox(false);
     auto* outer = new QVBoxLayout(this);
-    auto* toolbar = new QHBoxLayout;
+    auto* toolbar = toolbar_ = new QHBoxLayout;
     spdAnnulla = new SpeedButton(QStringLiteral("Annulla"), QStringLiteral("Torna indietro senza salvare"), this);
     spdAnnulla->setObjectName(QStringLiteral("spdAnnulla"));
     spdSalva = new SpeedButton(QStringLiteral("Salva"), QStringLiteral("Sava le modifiche effettuate"), this);
@@ -39,6 +39,16 @@ RecordWindow::RecordWindow(const QString& className, const QString& objectName, 
     connect(spdSalva, &QAbstractButton::clicked, this, [this] { spdSalvaClick(); });
     connect(spdHelp, &QAbstractButton::clicked, this, [this] { spdHelpClick(); });
     connect(spdIndietro, &QAbstractButton::clicked, this, [this] { spdIndietroClick(); });
+}
+
+void RecordWindow::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    showPage(0);
+    for (const Input& in : inputs_) {
+        if (in.row.page != 0 || !in.widget->isEnabled() || !(in.widget->focusPolicy() & Qt::TabFocus)) continue;
+        in.widget->setFocus(Qt::OtherFocusReason);
+        break;
+    }
 }
 
 void RecordWindow::setSaveCaption(const QString& caption) { spdSalva->setText(caption); }
@@ -71,6 +81,12 @@ void RecordWindow::showPage(int index) {
 int RecordWindow::currentPage() const { return pages_ ? pages_->currentIndex() : 0; }
 
 QWidget* RecordWindow::input(const QString& controlName) const { return byName_.value(controlName); }
+
+QVector<QWidget*> RecordWindow::inputs() const {
+    QVector<QWidget*> out;
+    for (const Input& in : inputs_) out << in.widget;
+    return out;
+}
 
 void RecordWindow::watch(QWidget* control, bool paintFocus, bool navigate, bool tracksChanges) {
     InputBehaviour::Options options;

@@ -8,6 +8,7 @@
 #include <QVector>
 #include <initializer_list>
 
+class QHBoxLayout;
 class QTabWidget;
 class QVBoxLayout;
 class SpeedButton;
@@ -45,8 +46,8 @@ struct InputRow {
 class RecordWindow : public Form {
     Q_OBJECT
 public:
-    RecordWindow(const QString& className, const QString& objectName, const QString& caption, int helpContext,
-                 Dataset* dataset, QWidget* parent = nullptr);
+    // The caption, object name and help context come from the window table.
+    RecordWindow(const QString& className, Dataset* dataset, QWidget* parent = nullptr);
 
     // Set by a key typed (or a right-button press) in a data field, and by
     // the list window when it has just inserted the row.
@@ -69,6 +70,8 @@ public:
 
     Dataset* dataset() const { return dataset_; }
     QWidget* input(const QString& controlName) const;
+    // The inputs in the order of the window's table.
+    QVector<QWidget*> inputs() const;
     template <class T>
     T* input(const QString& controlName) const {
         return qobject_cast<T*>(input(controlName));
@@ -77,6 +80,9 @@ public:
     int currentPage() const;
 
 protected:
+    // Every showing starts on the first page with the focus in the first input.
+    void showEvent(QShowEvent* event) override;
+
     void setPages(const QStringList& titles);
     void addInputs(std::initializer_list<InputRow> inputs);
     // Adds a control of the window's own (a button beside a lookup, an
@@ -87,6 +93,8 @@ protected:
     // Puts controls (e.g. small buttons) on the line of an input already added.
     void addBeside(const QString& inputName, std::initializer_list<QWidget*> controls);
 
+    // The toolbar row, for a window's own extra buttons.
+    QHBoxLayout* toolbarLayout() const { return toolbar_; }
     // The toolbar caption of the hidden save button ("Salva" or "salva").
     void setSaveCaption(const QString& caption);
     void setKeyField(const QString& key) { keyField_ = key; }
@@ -119,6 +127,7 @@ private:
     bool isEmpty(const Input& input) const;
 
     Dataset* dataset_;
+    QHBoxLayout* toolbar_ = nullptr;
     QVBoxLayout* body_ = nullptr;
     QTabWidget* pages_ = nullptr;
     QVector<QWidget*> pageWidgets_;

@@ -7,7 +7,6 @@ QString DatabasePath;
 QString DatabaseBrowsePath;
 QString ConnectionString;
 QString ProgramDrive;
-Tform_DB* form_DB = nullptr;
 
 QString DeadlineListSql(const QString& condition, int top) {
     QString sql = QStringLiteral("SELECT ");
@@ -125,11 +124,15 @@ Dataset* Tform_DB::dataset(const QString& name) const {
 
 QString Tform_DB::designSql(const QString& datasetName) { return DesignStatements().value(datasetName); }
 
-void Tform_DB::FormCreate(const QString& systemComputerName, const QString& programFilePath) {
+QString WorkstationName(const QString& systemComputerName) {
     // Names longer than the old 15-character limit are kept whole: cutting
     // them could make two workstations share (and clear) each other's rows.
-    ComputerName = systemComputerName.trimmed();
-    if (ComputerName.isEmpty()) ComputerName = QStringLiteral("SenzaNome");
+    const QString name = systemComputerName.trimmed();
+    return name.isEmpty() ? QStringLiteral("SenzaNome") : name;
+}
+
+void Tform_DB::FormCreate(const QString& systemComputerName, const QString& programFilePath) {
+    ComputerName = WorkstationName(systemComputerName);
     ProgramDrive = programFilePath.left(3);
 }
 

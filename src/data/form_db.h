@@ -19,6 +19,10 @@ extern QString ProgramDrive;        // root of the program's own path
 // empty); top > 0 keeps the first rows only.
 QString DeadlineListSql(const QString& condition = {}, int top = 0);
 
+// The key of this computer's rows: the system's name, "SenzaNome" when it
+// has none. The report runner finds its request by the same key.
+QString WorkstationName(const QString& systemComputerName);
+
 // The data module: the one connection and every shared dataset, each under
 // its own name with its design-time statement. Windows bind to these and
 // change only their filter and sort texts (or, for detail datasets, their
@@ -85,4 +89,4 @@ private:
     std::vector<Dataset*> datasets_;
 };
 
-extern Tform_DB* form_DB;
+inline Tform_DB* form_DB = nullptr;

@@ -31,10 +31,10 @@ QString PathIn(const QString& folder, int generation) {
 }
 
 // quorvix.log -> .1 -> .2 ...; the oldest kept file is dropped.
-void Rotate(const LogState& s) {
-    QFile::remove(PathIn(s.folder, s.keep));
-    for (int g = s.keep - 1; g >= 0; --g)
-        if (QFile::exists(PathIn(s.folder, g))) QFile::rename(PathIn(s.folder, g), PathIn(s.folder, g + 1));
+void Rotate(const QString& folder, int keep) {
+    QFile::remove(PathIn(folder, keep));
+    for (int g = keep - 1; g >= 0; --g)
+        if (QFile::exists(PathIn(folder, g))) QFile::rename(PathIn(folder, g), PathIn(folder, g + 1));
 }
 
 }  // namespace
@@ -57,18 +57,21 @@ void setLimits(qint64 maxBytes, int keep) {
     State().keep = qMax(keep, 0);
 }
 
-void write(const QString& text) {
+namespace {
+
+// Appends one entry; the caller holds the mutex.
+void Append(const LogState& s, const QString& folder, const QString& text) {
+    QString line = text;
+    line.replace(u'\n', u' ');
     const QByteArray entry =
-        (QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) + u' ' + text + u'\n').toUtf8();
-    LogState& s = State();
-    QMutexLocker lock(&s.mutex);
-    if (s.folder.isEmpty()) {
+        (QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\t' + line + u'\n').toUtf8();
+    if (folder.isEmpty()) {
         std::fputs(entry.constData(), stderr);
         return;
     }
-    QFile file(PathIn(s.folder, 0));
+    QFile file(PathIn(folder, 0));
     if (file.exists() && file.size() > 0 && file.size() + entry.size() > s.maxBytes) {
-        if (s.keep > 0) Rotate(s);
+        if (s.keep > 0) Rotate(folder, s.keep);
         else QFile::remove(file.fileName());
     }
     // A log that cannot be written must never stop the program.
@@ -79,12 +82,25 @@ void write(const QString& text) {
     file.write(entry);
 }
 
+}  // namespace
+
+void write(const QString& text) {
+    LogState& s = State();
+    QMutexLocker lock(&s.mutex);
+    Append(s, s.folder, text);
+}
+
+void writeIn(const QString& folder, const QString& text) {
+    LogState& s = State();
+    QMutexLocker lock(&s.mutex);
+    Append(s, folder, text);
+}
+
 void error(const DatabaseError& e, const QString& context) {
-    QString text = QStringLiteral("ERRORE");
-    if (!context.isEmpty()) text += QStringLiteral(" [") + context + u']';
-    text += QStringLiteral(": ") + e.message();
+    QString text = context.isEmpty() ? QStringLiteral("Quorvix") : context;
+    text += u'\t' + e.message();
     if (e.engineCode() != 0) text += QStringLiteral(" (codice %1)").arg(e.engineCode());
-    if (!e.statement().isEmpty()) text += QStringLiteral("\n    istruzione: ") + e.statement();
+    if (!e.statement().isEmpty()) text += u'\t' + e.statement();
     write(text);
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 // "Scadenze": not built yet; exists so the program creates every window.
 class TfrmScadenziario : public Form {
     Q_OBJECT
 public:
     explicit TfrmScadenziario(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmScadenziario"), QStringLiteral("frmScadenziario"), QStringLiteral("Scadenze"), 1700, parent) {}
+        : Form(WindowFacts(QStringLiteral("TfrmScadenziario")), parent) {}
 };
 
-extern TfrmScadenziario* frmScadenziario;
+inline TfrmScadenziario* frmScadenziario = nullptr;

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 // "Scadenze": not built yet; exists so the program creates every window.
 class TfrmScadenziarioDettaglio : public Form {
     Q_OBJECT
 public:
     explicit TfrmScadenziarioDettaglio(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmScadenziarioDettaglio"), QStringLiteral("frmScadenziarioDettaglio"), QStringLiteral("Scadenze"), 700, parent) {}
+        : Form(WindowFacts(QStringLiteral("TfrmScadenziarioDettaglio")), parent) {}
 };
 
-extern TfrmScadenziarioDettaglio* frmScadenziarioDettaglio;
+inline TfrmScadenziarioDettaglio* frmScadenziarioDettaglio = nullptr;

@@ -2,12 +2,27 @@
 
 #include "form.h"
 
-// "Indirizzi Email": not built yet; exists so the program creates every window.
+#include <QStringList>
+
+class QTextEdit;
+class SpeedButton;
+
+// "Indirizzi Email": addresses ready to be copied into another program.
 class TfrmIndirizziEmail : public Form {
     Q_OBJECT
 public:
-    explicit TfrmIndirizziEmail(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmIndirizziEmail"), QStringLiteral("frmIndirizziEmail"), QStringLiteral("Indirizzi Email"), 2200, parent) {}
+    explicit TfrmIndirizziEmail(QWidget* parent = nullptr);
+
+    // What the grids' "Copia Email" does before showing the window: one line
+    // "address, " for every non-empty address.
+    void setAddresses(const QStringList& addresses);
+
+    void CopiaTutto1Click();  // "Copia Tutto"
+    void Copia1Click();       // "Copia"
+
+    QTextEdit* RichEdit1;
+    SpeedButton* spdHelp;
+    SpeedButton* spdIndietro;
 };
 
-extern TfrmIndirizziEmail* frmIndirizziEmail;
+inline TfrmIndirizziEmail* frmIndirizziEmail = nullptr;

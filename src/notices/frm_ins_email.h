@@ -2,12 +2,20 @@
 
 #include "form.h"
 
-// "Inserisci Email": not built yet; exists so the program creates every window.
+class QLineEdit;
+class SpeedButton;
+
+// "Inserisci Email": asks for one recipient address.
 class TfrmInsEmail : public Form {
     Q_OBJECT
 public:
-    explicit TfrmInsEmail(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmInsEmail"), QStringLiteral("frmInsEmail"), QStringLiteral("Inserisci Email"), 0, parent) {}
+    explicit TfrmInsEmail(QWidget* parent = nullptr);
+
+    QLineEdit* txtEmail;
+    SpeedButton* spdIndietro;
+
+protected:
+    void FormActivate() override;
 };
 
-extern TfrmInsEmail* frmInsEmail;
+inline TfrmInsEmail* frmInsEmail = nullptr;
