@@ -66,12 +66,6 @@ namespace {
 
 const QString kWarning = QStringLiteral("Messaggio di avviso!!");
 
-const char* const kDeadlineList =
-    "SELECT Scadenze.Id, Scadenze.Numero, Scadenze.DataScadenza, Scadenze.Servizio, Scadenze.DataPagamento, "
-    "Scadenze.Dettagli, Associati.NominativoVisualizzato, ModPagamento.Descrizione AS ModalitaPagamento, "
-    "Scadenze.Tipo, Scadenze.Importo, Scadenze.Note, Scadenze.Pagato FROM (Scadenze LEFT JOIN Associati ON "
-    "Scadenze.Associato_id = Associati.Id) LEFT JOIN ModPagamento ON Scadenze.ModPagamento_Id = ModPagamento.id";
-
 struct Video {
     QPushButton* TForm1::*button;
     const char* name;
@@ -705,7 +699,7 @@ void TForm1::btnStoricoCalendarioClick() {
 void TForm1::showDeadlines(const QString& condition, bool clearDates) {
     Dataset& list = *form_DB->TableCercaScadenze;
     list.close();
-    list.setSql(QString::fromUtf8(kDeadlineList) + condition + QStringLiteral(" order by Scadenze.DataScadenza,Scadenze.Numero"));
+    list.setSql(DeadlineListSql(condition));
     list.open();
     if (clearDates) ClearInputs(*frmScadenziario, {"maskAScadenza", "maskDaScadenza"});
     // The deadline list's reset (its BitBtn3Click) is not built yet.
