@@ -598,7 +598,7 @@ void TForm1::btnArchivioAvvisiClick() { OpenArchive(*form_DB->TableAvvisi, *frmG
 // ---- "Attività" ----
 
 void TForm1::btnAttivitaOpzioniClick() {
-    // Selecting the options window's first page waits for that window to be built.
+    frmOpzioni->showPage(0);
     ShowModal(*frmOpzioni);
 }
 
