@@ -55,7 +55,8 @@ TfrmAvvisiClienti_Campi::TfrmAvvisiClienti_Campi(QWidget* parent)
     outer->addLayout(form, 1);
 
     InputBehaviour::Options memo;
-    memo.navigate = false;  // Enter starts a new line of the text
+    memo.navigate = false;    // Enter starts a new line of the text
+    memo.paintFocus = false;  // as in record windows, only one-line inputs turn aqua
     memo.onUserChange = [this] { modified = true; };
     InputBehaviour::install(DBMemo1, memo);
     InputBehaviour::install(DBLookupComboBox1, {});

@@ -87,6 +87,7 @@ TfrmAvvisiClienti_Filtri::TfrmAvvisiClienti_Filtri(QWidget* parent)
     form->addRow(QStringLiteral("Note"), Edit4);
     outer->addWidget(panel);
     outer->addStretch();
+    ComboBox1->setCurrentIndex(-1);
 
     for (QWidget* w : {static_cast<QWidget*>(maskDa), static_cast<QWidget*>(maskA), static_cast<QWidget*>(Edit4)})
         InputBehaviour::install(w, {});

@@ -55,6 +55,12 @@ TfrmAvvisiClienti_Griglia::TfrmAvvisiClienti_Griglia(QWidget* parent)
 
 TfrmAvvisiClienti_Griglia::~TfrmAvvisiClienti_Griglia() = default;
 
+void TfrmAvvisiClienti_Griglia::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    CheckListBox1->setFocus(Qt::OtherFocusReason);
+    if (CheckListBox1->count() > 0 && CheckListBox1->currentRow() < 0) CheckListBox1->setCurrentRow(0);
+}
+
 void TfrmAvvisiClienti_Griglia::LoadMembers(const QString& sql) {
     Dataset& members = *members_;
     members.close();

@@ -33,6 +33,9 @@ public:
     qint64 MemberKey(int index) const;
     void btnStampaClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::unique_ptr<Dataset> members_;
 };
