@@ -127,21 +127,6 @@ bool SamePath(const QString& a, const QString& b) {
     return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
-// The hourglass from the clearing of this computer's rows to the end of
-// the start-up work.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { release(); }
-    void release() {
-        if (active_) QApplication::restoreOverrideCursor();
-        active_ = false;
-    }
-
-private:
-    bool active_ = true;
-};
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : Form(WindowFacts(QStringLiteral("TForm1")), parent) {
@@ -600,7 +585,7 @@ void TForm1::btnArchivioTipologieCalendarioClick() {
 }
 
 void TForm1::btnAssociatiClick() {
-    // The members list's reset (its BitBtn3Click) is not built yet.
+    frmGrigliaAssociati->BitBtn3Click();
     ShowModal(*frmGrigliaAssociati);
     form_DB->TableAssociati->setFilter(QStringLiteral("Annullato = 0"));
     Dataset& calendar = *form_DB->TableCalendario;

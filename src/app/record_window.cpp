@@ -55,7 +55,7 @@ void RecordWindow::setPages(const QStringList& titles) {
     pages_ = new QTabWidget(this);
     for (const QString& t : titles) {
         auto* w = new QWidget;
-        new QFormLayout(w);
+        new QHBoxLayout(w);
         pages_->addTab(w, t);
         pageWidgets_ << w;
     }
@@ -65,11 +65,30 @@ void RecordWindow::setPages(const QStringList& titles) {
 QWidget* RecordWindow::page(int index) {
     if (pageWidgets_.isEmpty()) {
         auto* w = new QWidget(this);
-        new QFormLayout(w);
+        new QHBoxLayout(w);
         body_->addWidget(w);
         pageWidgets_ << w;
     }
     return pageWidgets_.value(index, pageWidgets_.first());
+}
+
+QFormLayout* RecordWindow::form(int pageIndex, int pane) {
+    QWidget* w = page(pageIndex);
+    const int p = int(pageWidgets_.indexOf(w));
+    if (forms_.size() <= p) forms_.resize(p + 1);
+    QVector<QFormLayout*>& panes = forms_[p];
+    auto* line = static_cast<QHBoxLayout*>(w->layout());
+    while (panes.size() <= pane) {
+        auto* f = new QFormLayout;
+        line->addLayout(f, 1);
+        panes << f;
+    }
+    return panes[pane];
+}
+
+void RecordWindow::addPageWidget(QWidget* widget, int pageIndex) {
+    static_cast<QHBoxLayout*>(page(pageIndex)->layout())->addWidget(widget, 1);
+    byName_.insert(widget->objectName(), widget);
 }
 
 void RecordWindow::showPage(int index) {
@@ -147,8 +166,7 @@ void RecordWindow::addInputs(std::initializer_list<InputRow> inputs) {
     for (const InputRow& row : inputs) {
         QWidget* w = makeInput(row);
         w->setObjectName(QString::fromUtf8(row.control));
-        auto* form = static_cast<QFormLayout*>(page(row.page)->layout());
-        form->addRow(row.label ? QString::fromUtf8(row.label) : QString(), w);
+        form(row.page, row.pane)->addRow(row.label ? QString::fromUtf8(row.label) : QString(), w);
         if (row.skipTab) w->setFocusPolicy(Qt::ClickFocus);
         // Only data edit boxes and lookups are painted while focused.
         const bool paint = row.kind == InputKind::Edit || row.kind == InputKind::Lookup;
@@ -179,8 +197,7 @@ void RecordWindow::addInputs(std::initializer_list<InputRow> inputs) {
 }
 
 void RecordWindow::addControl(QWidget* control, const QString& label, int pageIndex, bool tracksChanges) {
-    auto* form = static_cast<QFormLayout*>(page(pageIndex)->layout());
-    form->addRow(label, control);
+    form(pageIndex, 0)->addRow(label, control);
     byName_.insert(control->objectName(), control);
     if (qobject_cast<SpeedButton*>(control)) return;
     watch(control, true, true, tracksChanges);
@@ -192,16 +209,20 @@ void RecordWindow::addRow(const QString& label, std::initializer_list<QWidget*> 
         line->addWidget(c);
         byName_.insert(c->objectName(), c);
     }
-    auto* form = static_cast<QFormLayout*>(page(pageIndex)->layout());
-    form->addRow(label, line);
+    form(pageIndex, 0)->addRow(label, line);
 }
 
 void RecordWindow::addBeside(const QString& inputName, std::initializer_list<QWidget*> controls) {
     QWidget* in = input(inputName);
-    auto* form = in && in->parentWidget() ? qobject_cast<QFormLayout*>(in->parentWidget()->layout()) : nullptr;
+    QFormLayout* form = nullptr;
     int row = -1;
     QFormLayout::ItemRole role;
-    if (form) form->getWidgetPosition(in, &row, &role);
+    for (const auto& panes : forms_)
+        for (QFormLayout* f : panes)
+            if (row < 0 && in) {
+                f->getWidgetPosition(in, &row, &role);
+                if (row >= 0) form = f;
+            }
     if (row < 0) return;
     QLayoutItem* labelItem = form->itemAt(row, QFormLayout::LabelRole);
     QWidget* label = labelItem ? labelItem->widget() : nullptr;
@@ -292,3 +313,9 @@ void RecordWindow::spdAnnullaClick() {
 void RecordWindow::spdHelpClick() { requestHelp(); }
 
 void RecordWindow::showAnnulla(bool visible) { spdAnnulla->setVisible(visible); }
+
+void RecordWindow::showModally(bool newRow) {
+    showAnnulla(newRow);
+    dialogs().showModal(*this);
+    showAnnulla(false);
+}

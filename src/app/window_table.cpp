@@ -69,7 +69,7 @@ void Forget() { *Pointer = nullptr; }
     {#Class, #pointer, caption, help, __VA_ARGS__, Create<Class, &pointer>, Forget<Class, &pointer>}
 
 // Layout load order of the grids still to be built: 2 frmFiltroArticoli_Griglia,
-// 8 frmScadenziario_Griglia, 12 frmGrigliaAssociati, 13-16 frmAssociatiDettaglio_DBGrid1..4.
+// 8 frmScadenziario_Griglia.
 const std::vector<WindowEntry>& WindowTable() {
     static const std::vector<WindowEntry> table = {
         QV_WINDOW(TForm1, Form1, "Quorvix", 100, {}),
@@ -110,8 +110,12 @@ const std::vector<WindowEntry>& WindowTable() {
         QV_WINDOW(TfrmGrigliaCalendario, frmGrigliaCalendario, "Calendario", 2300, {{"frmGrigliaCalendario", 11}}),
         QV_WINDOW(TfrmCategorieAssociati_Griglia, frmCategorieAssociati_Griglia, "Categorie Associati / Assistiti", 1100, {}),
         QV_WINDOW(TfrmCategorieAssociati, frmCategorieAssociati, "Categoria Associati", 1100, {}),
-        QV_WINDOW(TfrmGrigliaAssociati, frmGrigliaAssociati, "Associati / Assistiti", 22000, {}),
-        QV_WINDOW(TfrmAssociatiDettaglio, frmAssociatiDettaglio, "Associati / Assistiti", 400, {}),
+        QV_WINDOW(TfrmGrigliaAssociati, frmGrigliaAssociati, "Associati / Assistiti", 22000, {{"frmGrigliaAssociati", 12}}),
+        QV_WINDOW(TfrmAssociatiDettaglio, frmAssociatiDettaglio, "Associati / Assistiti", 400,
+                  {{"frmAssociatiDettaglio_DBGrid1", 13},
+                   {"frmAssociatiDettaglio_DBGrid2", 14},
+                   {"frmAssociatiDettaglio_DBGrid3", 15},
+                   {"frmAssociatiDettaglio_DBGrid4", 16}}),
         QV_WINDOW(TfrmFilesDettaglio, frmFilesDettaglio, "Files", 600, {}),
         QV_WINDOW(TfrmModificaAssociatiServizi, frmModificaAssociatiServizi, "Servizi per associato", 500, {}),
         QV_WINDOW(TfrmFasceEconomiche, frmFasceEconomiche, "Parametri contributi associativi", 1100, {}),

@@ -8,6 +8,12 @@ QString DatabaseBrowsePath;
 QString ConnectionString;
 QString ProgramDrive;
 
+QString MemberServicesSql(qint64 memberId) {
+    return QStringLiteral("SELECT prezziar.Descrizione, prezziar.Prezzo, AssociatiServizi.*  FROM AssociatiServizi INNER "
+                          "JOIN prezziar ON AssociatiServizi.Prezziar_ID = prezziar.Id where Associato_ID = ") +
+           QString::number(memberId) + QStringLiteral(" order by Descrizione");
+}
+
 namespace {
 
 const QHash<QString, QString>& DesignStatements() {
@@ -46,7 +52,7 @@ const QHash<QString, QString>& DesignStatements() {
         {"TableMesi", "select * from Mesi  order by numero"},
         {"TableCategorieAssociati", "select * from AssociatiCategoria Order by Descrizione"},
         {"TableAssociati", "select  * from Associati Order by NominativoVisualizzato"},
-        {"TableAssociatiServizi", "select top 1 * from AssociatiServizi"},
+        {"TableAssociatiServizi", MemberServicesSql(0)},
         {"TableAssociatiFiles", "select top 1 * from AssociatiFiles"},
         {"TableFasceEconomiche", "select * from FasceEconomiche Order by Importo, Descrizione"},
         {"TableAvvisi", "select * from Avvisi Order by Descrizione"},

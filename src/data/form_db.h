@@ -18,6 +18,11 @@ extern QString ProgramDrive;        // root of the program's own path
 // has none. The report runner finds its request by the same key.
 QString WorkstationName(const QString& systemComputerName);
 
+// The services of one member with their description and price, as the member
+// record lists them; member 0 (none) is the dataset's statement at start-up,
+// so its grid layout finds every column.
+QString MemberServicesSql(qint64 memberId);
+
 // The data module: the one connection and every shared dataset, each under
 // its own name with its design-time statement. Windows bind to these and
 // change only their filter and sort texts (or, for detail datasets, their

@@ -216,15 +216,22 @@ QString WithTrailingSeparator(const QString& folder) {
 }
 
 QString CutBetween(const QString& startMarker, const QString& endMarker, QString& source, int limit) {
-    const int start = source.indexOf(startMarker, 0, Qt::CaseInsensitive);
-    if (start < 0) return {};
-    if (limit > 0 && start + 1 > limit) return {};
-    const int from = start + startMarker.size();
-    const int end = source.indexOf(endMarker, from, Qt::CaseInsensitive);
-    if (end < 0) return {};
-    const QString between = source.mid(from, end - from);
-    source = source.mid(end + endMarker.size());
+    qsizetype from = 0;
+    const QString between = CutBetween(startMarker, endMarker, std::as_const(source), from, limit);
+    if (from > 0) source = source.mid(from);
     return between;
+}
+
+QString CutBetween(const QString& startMarker, const QString& endMarker, const QString& source, qsizetype& from,
+                   int limit) {
+    const qsizetype start = source.indexOf(startMarker, from, Qt::CaseInsensitive);
+    if (start < 0) return {};
+    if (limit > 0 && start - from + 1 > limit) return {};
+    const qsizetype begin = start + startMarker.size();
+    const qsizetype end = source.indexOf(endMarker, begin, Qt::CaseInsensitive);
+    if (end < 0) return {};
+    from = end + endMarker.size();
+    return source.mid(begin, end - begin);
 }
 
 QString SemicolonsToCommas(const QString& text) {

@@ -183,7 +183,7 @@ TEST_F(MainWindow, ArchiveButtonsShowTheirWindowBetweenEmptiedFilters) {
         {Form1->btnBanche, "frmGrigliaBanche", t.db().Table5, true, "", {}},
         {Form1->btnArchivioTipologieCalendario, "frmGrigliaTipologieCalendario", t.db().TableTipologiaCalendario, true,
          "", {"Edit1"}},
-        {Form1->btnAssociati, "frmGrigliaAssociati", t.db().TableAssociati, false, "Annullato = 0", {}},
+        {Form1->btnAssociati, "frmGrigliaAssociati", t.db().TableAssociati, true, "Annullato = 0", {}},
         {Form1->BitBtn5, "frmCategorieAssociati_Griglia", t.db().TableCategorieAssociati, true, "", {"Edit1"}},
         {Form1->btnFasceEconomiche, "frmGrigliaFasceEconomiche", t.db().TableFasceEconomiche, true, "", {"Edit1"}},
         {Form1->btnArchivioAvvisi, "frmGrigliaAvvisi", t.db().TableAvvisi, true, "", {"Edit1"}},
