@@ -194,6 +194,15 @@ TEST_F(NoticeWizard, TextIsRequiredAndImportAsksOnlyOverAText) {
         EXPECT_TRUE(w->modified);
 
         // Over a text it asks, and No keeps the text.
+        // "Nuovo" prepares a notice that the import list offers at once.
+        dialogs.expectModal("frmAvvisi", [&](Form&) {
+            QTest::keyClicks(frmAvvisi->input<DBEdit>("DBEdit2"), "Zona rossa");
+            QTest::keyClicks(frmAvvisi->input<DBMemo>("DBMemo1"), "Uffici chiusi");
+            frmAvvisi->spdIndietro->click();
+        });
+        w->SpeedButton6->click();
+        EXPECT_GE(w->DBLookupComboBox1->findText("Zona rossa"), 0);
+
         QTest::keyClick(w->DBMemo1, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(w->DBMemo1, " il 10 aprile");
         dialogs.expectMessage("Sei sicuro di voler importare il tipo di avviso ?", "Messaggio di avviso", MsgAnswer::No);
