@@ -611,7 +611,6 @@ void TForm1::btnAttivitaCalendarioClick() {
 void TForm1::btnEsportazioniClick() { system().startProgram(QDir(ProgramFolder).filePath(QStringLiteral("Esportazioni"))); }
 
 void TForm1::btnAttivitaAvvisiClientiClick() {
-    // Its field list (DBLookupComboBox1 set to list its first field) is not built yet.
     ShowModal(*frmAvvisiClienti_Campi);
 }
 
