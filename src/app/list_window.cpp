@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "grid_layout.h"
 #include "helpers.h"
+#include "log.h"
 #include "window_table.h"
 #include "record_window.h"
 
@@ -181,9 +182,12 @@ void ListWindow::afterNewRowStored(Dataset& ds) {
 }
 
 bool ListWindow::storeNewRow() {
-    QString error;
+    DatabaseError error;
     if (SaveAndRelocate(*dataset_, keyField_, &error)) return true;
-    dialogs().message(QStringLiteral("Impossibile aggiungere il record: %1").arg(error),
+    Log::error(error, objectName());
+    // Nothing typed yet: the new row is dropped rather than left pending.
+    if (dataset_->state() == Dataset::State::Insert) dataset_->cancel();
+    dialogs().message(QStringLiteral("Impossibile aggiungere il record: %1").arg(error.userMessage()),
                       QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
     return false;
 }

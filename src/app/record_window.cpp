@@ -3,7 +3,9 @@
 #include "controls.h"
 #include "conventions.h"
 #include "dialogs.h"
+#include "database_error.h"
 #include "helpers.h"
+#include "log.h"
 #include "window_table.h"
 
 #include <QFormLayout>
@@ -270,14 +272,59 @@ bool RecordWindow::checkRequired() {
     return true;
 }
 
+QString RecordWindow::labelOfField(const QString& field) const {
+    for (const Input& in : inputs_)
+        if (in.row.label && field.compare(QString::fromUtf8(in.row.column ? in.row.column : ""), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(in.row.label);
+    return field;
+}
+
 bool RecordWindow::storeRow() {
-    QString error;
+    DatabaseError error;
     const bool ok = saveAndRelocate_ ? SaveAndRelocate(*dataset_, keyField_, &error)
                                      : PostAndRelocate(*dataset_, keyField_, &error);
-    if (!ok)
-        dialogs().message(QStringLiteral("Impossibile salvare le modifiche: %1").arg(error),
+    if (ok) return true;
+    Log::error(error, objectName());
+    auto deletedElsewhere = [this] {
+        // Nothing is left to save: the window can be left.
+        dialogs().message(QStringLiteral("Un'altra postazione ha eliminato questo record: le modifiche non sono state "
+                                         "salvate."),
                           QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
-    return ok;
+        dataset_->cancel();
+        dataset_->requery();
+        return true;
+    };
+    if (error.conflict() == DatabaseError::ConflictKind::Deleted) return deletedElsewhere();
+    if (error.conflict() == DatabaseError::ConflictKind::Changed) {
+        std::vector<Dataset::FieldConflict> conflicts;
+        try {
+            conflicts = dataset_->refreshEditedRow();
+        } catch (const DatabaseError& again) {
+            Log::error(again, objectName());
+            if (again.conflict() == DatabaseError::ConflictKind::Deleted) return deletedElsewhere();
+            dialogs().message(QStringLiteral("Impossibile salvare le modifiche: %1").arg(again.userMessage()),
+                              QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
+            return false;
+        }
+        // The row now shows the stored values with this workstation's other
+        // changes still in place; what was typed into a field both changed
+        // is quoted here so that it can be typed again.
+        QString text = QStringLiteral("Un'altra postazione ha modificato questo record mentre lo stavi modificando: il "
+                                      "record è stato ricaricato e le tue modifiche agli altri campi sono state mantenute.");
+        if (!conflicts.empty()) {
+            text += QStringLiteral("\nQuesti campi sono stati cambiati anche dall'altra postazione; avevi scritto:");
+            for (const Dataset::FieldConflict& c : conflicts)
+                text += QStringLiteral("\n%1: %2").arg(labelOfField(c.field),
+                                                       DisplayText(dataset_->fieldType(c.field), c.mine));
+        }
+        text += QStringLiteral("\nControlla i dati e salva di nuovo.");
+        dialogs().message(text, QStringLiteral("Messaggio di avviso"), MsgButtons::Ok, MsgIcon::Warning);
+        return false;
+    }
+    // The window stays open on what the user typed.
+    dialogs().message(QStringLiteral("Impossibile salvare le modifiche: %1").arg(error.userMessage()),
+                      QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
+    return false;
 }
 
 void RecordWindow::spdSalvaClick() {
@@ -287,7 +334,7 @@ void RecordWindow::spdSalvaClick() {
         return;
     }
     beforeStore();
-    // A failed write keeps the window open on what the database holds.
+    // A failed write keeps the window open on what the user typed.
     if (!storeRow()) {
         saveFailed = true;
         return;

@@ -119,6 +119,8 @@ protected:
     bool checkRequired();
     virtual void beforeStore() {}
     bool storeRow();
+    // The label of the input bound to a field (the field's name when none).
+    QString labelOfField(const QString& field) const;
     // Marks the window changed (connected to every input).
     virtual void markModified() { modified = true; }
     void watch(QWidget* control, bool paintFocus, bool navigate, bool tracksChanges);

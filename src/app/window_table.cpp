@@ -68,8 +68,7 @@ void Forget() { *Pointer = nullptr; }
 #define QV_WINDOW(Class, pointer, caption, help, ...) \
     {#Class, #pointer, caption, help, __VA_ARGS__, Create<Class, &pointer>, Forget<Class, &pointer>}
 
-// Layout load order of the grids still to be built: 2 frmFiltroArticoli_Griglia,
-// 8 frmScadenziario_Griglia, 17 frmGrigliaAvvisi.
+// Layout load order of the grids still to be built: 8 frmScadenziario_Griglia.
 const std::vector<WindowEntry>& WindowTable() {
     static const std::vector<WindowEntry> table = {
         QV_WINDOW(TForm1, Form1, "Quorvix", 100, {}),
@@ -79,7 +78,7 @@ const std::vector<WindowEntry>& WindowTable() {
         QV_WINDOW(TForm2, Form2, "Servizi", 2700, {{"Form2_Griglia", 1, true}}),
         QV_WINDOW(TForm3, Form3, "Servizi", 2600, {}),
         QV_WINDOW(TAnaBanca, AnaBanca, "Anagrafica Banche", 1200, {}),
-        QV_WINDOW(TfrmFiltroArticoli, frmFiltroArticoli, "Stampa Articoli", 11300, {}),
+        QV_WINDOW(TfrmFiltroArticoli, frmFiltroArticoli, "Stampa Articoli", 11300, {{"frmFiltroArticoli_Griglia", 2}}),
         QV_WINDOW(TfrmScadenziario, frmScadenziario, "Scadenze", 1700, {}),
         QV_WINDOW(TfrmGrigliaBanche, frmGrigliaBanche, "Banche", 1300, {{"frmGrigliaBanche_Griglia", 3}}),
         QV_WINDOW(TfrmGrigliaPersonale, frmGrigliaPersonale, "Personale", 3000, {{"frmGrigliaPersonale_Griglia", 5}}),
@@ -120,7 +119,7 @@ const std::vector<WindowEntry>& WindowTable() {
         QV_WINDOW(TfrmModificaAssociatiServizi, frmModificaAssociatiServizi, "Servizi per associato", 500, {}),
         QV_WINDOW(TfrmFasceEconomiche, frmFasceEconomiche, "Parametri contributi associativi", 1100, {}),
         QV_WINDOW(TfrmGrigliaFasceEconomiche, frmGrigliaFasceEconomiche, "Parametri contributi associativi", 1100, {}),
-        QV_WINDOW(TfrmGrigliaAvvisi, frmGrigliaAvvisi, "Avvisi", 3400, {}),
+        QV_WINDOW(TfrmGrigliaAvvisi, frmGrigliaAvvisi, "Avvisi", 3400, {{"frmGrigliaAvvisi", 17}}),
         QV_WINDOW(TfrmAvvisi, frmAvvisi, "Avvisi", 3500, {}),
         QV_WINDOW(TfrmAvvisiClienti_Campi, frmAvvisiClienti_Campi, "Avvisi per associati", 3600, {}),
         QV_WINDOW(TfrmAvvisiClienti_Filtri, frmAvvisiClienti_Filtri, "Avvisi per Associati", 3700, {}),

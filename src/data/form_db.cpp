@@ -14,6 +14,19 @@ QString MemberServicesSql(qint64 memberId) {
            QString::number(memberId) + QStringLiteral(" order by Descrizione");
 }
 
+QString DeadlineListSql(const QString& condition, int top) {
+    QString sql = QStringLiteral("SELECT ");
+    if (top > 0) sql += QStringLiteral("TOP %1 ").arg(top);
+    sql += QStringLiteral(
+        "Scadenze.Id, Scadenze.Numero, Scadenze.DataScadenza, Scadenze.Servizio, Scadenze.DataPagamento, "
+        "Scadenze.Dettagli, Associati.NominativoVisualizzato, ModPagamento.Descrizione AS ModalitaPagamento, Scadenze.Tipo, "
+        "Scadenze.Importo, Scadenze.Note, Scadenze.Pagato\n"
+        "FROM (Scadenze LEFT JOIN Associati ON Scadenze.Associato_ID = Associati.Id) LEFT JOIN ModPagamento ON "
+        "Scadenze.ModPagamento_Id = ModPagamento.id");
+    if (!condition.isEmpty()) sql += u' ' + condition.trimmed();
+    return sql + QStringLiteral(" ORDER BY Scadenze.DataScadenza, Scadenze.Numero");
+}
+
 namespace {
 
 const QHash<QString, QString>& DesignStatements() {
@@ -39,12 +52,7 @@ const QHash<QString, QString>& DesignStatements() {
         {"TableCategoriePrezziar", "select * from PrezziarCategorie Order by Descrizione"},
         {"TableGriglie", "SELECT * from griglie"},
         {"TableTempStampa", "select * from TempStampa"},
-        {"TableCercaScadenze",
-         "SELECT TOP 1 Scadenze.Id, Scadenze.Numero, Scadenze.DataScadenza, Scadenze.Servizio, Scadenze.DataPagamento, "
-         "Scadenze.Dettagli, Associati.NominativoVisualizzato, ModPagamento.Descrizione AS ModalitaPagamento, Scadenze.Tipo, "
-         "Scadenze.Importo, Scadenze.Note, Scadenze.Pagato\n"
-         "FROM (Scadenze LEFT JOIN Associati ON Scadenze.Associato_ID = Associati.Id) LEFT JOIN ModPagamento ON "
-         "Scadenze.ModPagamento_Id = ModPagamento.id ORDER BY Scadenze.DataScadenza, Scadenze.Numero"},
+        {"TableCercaScadenze", DeadlineListSql({}, 1)},
         {"TableTipoEsportazioniCrystalReport",
          "select * from TipoEsportazioniCrystalReport where Attivo=true Order by Descrizione"},
         {"TableCalendario", "SELECT * from Calendario where Storico=false order by Data desc,Personale"},

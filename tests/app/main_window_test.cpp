@@ -46,8 +46,7 @@ TEST_F(MainWindow, TabPagesAndTheirCaptions) {
     EXPECT_EQ(Form1->helpContext(), 100);
     EXPECT_EQ(Form1->Memo1->toolTip(), "Percorso di rete");
     Form1->btnHelp->click();
-    ASSERT_EQ(t.system().helpShown().size(), 1);
-    EXPECT_EQ(t.system().helpShown()[0].context, 100);
+    EXPECT_EQ(t.helpPageShown(), "100-finestra-principale.html");
 }
 
 TEST_F(MainWindow, HistoryDatesAreCheckedBeforeAnythingChanges) {
@@ -237,8 +236,7 @@ TEST_F(MainWindow, AboutWindowOpensTheMakersAddresses) {
     QTest::mouseClick(frmRealizzazione->lblEmail, Qt::LeftButton);
     EXPECT_EQ(t.system().opened(), QStringList({MakerWebAddress, "mailto:" + MakerEmail}));
     frmRealizzazione->spdHelp->click();
-    ASSERT_EQ(t.system().helpShown().size(), 1);
-    EXPECT_EQ(t.system().helpShown()[0].context, 1900);
+    EXPECT_EQ(t.helpPageShown(), "1900-realizzazione.html");
     frmRealizzazione->spdIndietro->click();
     EXPECT_FALSE(frmRealizzazione->isVisible());
 }
