@@ -64,8 +64,9 @@ public:
     QLineEdit* search(const QString& controlName) const;
     // Empties every search box without touching the filter.
     void clearSearchBoxes();
-    // The filter clause the search boxes make ("" when all are empty or "*").
-    QString searchClause() const;
+    // The filter clause the search boxes make ("" when all are empty or "*"),
+    // visiting the boxes in the order named (default: the panel's order).
+    QString searchClause(const QStringList& order = {}) const;
 
     Dataset* dataset() const { return dataset_; }
     // The record window of the list (windows are created in a fixed order,
@@ -85,6 +86,8 @@ protected:
     // filter on every change.
     void addSearchBoxes(const QString& panelCaption, std::initializer_list<SearchBox> boxes, bool live = true);
     QHBoxLayout* searchPanelButtons() const { return searchButtons_; }
+    // A control of the window's own in the search panel, after the boxes.
+    void addSearchControl(const QString& label, QWidget* control);
     // The toolbar row, for a window's own extra buttons.
     QHBoxLayout* toolbarLayout() const { return toolbar_; }
     // The grid's pop-up menu with the layout commands, stored under the name.
@@ -117,6 +120,7 @@ private:
     QWidget* searchPanel_ = nullptr;
     QGridLayout* searchGrid_ = nullptr;
     QHBoxLayout* searchButtons_ = nullptr;
+    int searchColumns_ = 0;
     QVector<QPair<SearchBox, QLineEdit*>> searches_;
     QVector<StoredColumn> design_;
     QString layoutName_;
