@@ -1,12 +1,14 @@
 #include "frm_opzioni.h"
 
 #include "controls.h"
+#include "database_error.h"
 #include "dialogs.h"
 #include "form1.h"
 #include "form_db.h"
 #include "helpers.h"
 #include "admin_password.h"
 #include "image_acquisition.h"
+#include "log.h"
 #include "logo_picture.h"
 #include "program.h"
 #include "system.h"
@@ -193,9 +195,10 @@ void TfrmOpzioni::spdSalvaClick() {
     // The logo lives in the company row.
     Dataset& company = *form_DB->Table12;
     if (company.state() != Dataset::State::Edit && company.state() != Dataset::State::Insert) return;
-    QString error;
+    DatabaseError error;
     if (!PostAndRelocate(company, QStringLiteral("Id"), &error)) {
-        dialogs().message(QStringLiteral("Impossibile salvare il logo: %1").arg(error),
+        Log::error(error, objectName());
+        dialogs().message(QStringLiteral("Impossibile salvare il logo: %1").arg(error.userMessage()),
                           QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
         saveFailed = true;
     }

@@ -9,12 +9,22 @@
 #include "frm_modifica_etichette.h"
 #include "helpers.h"
 #include "labels.h"
+#include "log.h"
 #include "print_requests.h"
-#include "startup.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+
+namespace {
+
+// A failed write of the label list: a sentence for the user, the detail in the log.
+void Report(const DatabaseError& e, const QString& window) {
+    Log::error(e, window);
+    dialogs().message(e.userMessage(), QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
+}
+
+}  // namespace
 
 TfrmFiltroArticoli::TfrmFiltroArticoli(QWidget* parent)
     : ListWindow(QStringLiteral("TfrmFiltroArticoli"), form_DB->TableTempEtichette, parent) {
@@ -61,7 +71,7 @@ void TfrmFiltroArticoli::spdInserisciClick() {
             if (AddServicesToLabelList(form_DB->Connessione, ServicesSelection, services.sort(), ComputerName) > 0)
                 dataset()->requery();
         } catch (const DatabaseError& e) {
-            ShowException(e);
+            Report(e, objectName());
         }
     }
     Form2->BitBtn3Click();
@@ -83,7 +93,7 @@ void TfrmFiltroArticoli::spdAzzeraClick() {
         }
     } catch (const DatabaseError& e) {
         list.enableControls();
-        ShowException(e);
+        Report(e, objectName());
         return;
     }
     list.enableControls();
@@ -104,7 +114,7 @@ void TfrmFiltroArticoli::bitStampaNormaliClick() {
         }
     } catch (const DatabaseError& e) {
         list.enableControls();
-        ShowException(e);
+        Report(e, objectName());
         return;
     }
     RequestPrint(11);
