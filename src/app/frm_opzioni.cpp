@@ -193,9 +193,9 @@ void TfrmOpzioni::spdSalvaClick() {
     // The logo lives in the company row.
     Dataset& company = *form_DB->Table12;
     if (company.state() != Dataset::State::Edit && company.state() != Dataset::State::Insert) return;
-    QString error;
+    DatabaseError error;
     if (!PostAndRelocate(company, QStringLiteral("Id"), &error)) {
-        dialogs().message(QStringLiteral("Impossibile salvare il logo: %1").arg(error),
+        dialogs().message(QStringLiteral("Impossibile salvare il logo: %1").arg(error.userMessage()),
                           QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
         saveFailed = true;
     }

@@ -19,6 +19,7 @@
 #include "frm_trova_cap.h"
 #include "grid_layout.h"
 #include "helpers.h"
+#include "log.h"
 #include "list_window.h"
 #include "member_handoffs.h"
 #include "print_requests.h"
@@ -57,11 +58,11 @@ private:
 
 // Stores a row the window has just appended; tells the user when it cannot.
 bool StoreNewRow(Dataset& dataset, const QString& key) {
-    QString error;
+    DatabaseError error;
     if (SaveAndRelocate(dataset, key, &error)) return true;
-    qWarning("Storing a new row of %s: %s", qPrintable(dataset.name()), qPrintable(error));
-    dialogs().message(QStringLiteral("Impossibile aggiungere il record: %1").arg(error), kError, MsgButtons::Ok,
-                      MsgIcon::Error);
+    Log::error(error, dataset.name());
+    dialogs().message(QStringLiteral("Impossibile aggiungere il record: %1").arg(error.userMessage()), kError,
+                      MsgButtons::Ok, MsgIcon::Error);
     return false;
 }
 

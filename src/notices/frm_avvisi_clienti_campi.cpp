@@ -104,14 +104,14 @@ bool TfrmAvvisiClienti_Campi::storeText() {
     DBMemo1->updateRecord();
     Dataset& text = *form_DB->TableTempAvvisi;
     const QString typed = DBMemo1->text();
-    QString error;
+    DatabaseError error;
     if (PostAndRelocate(text, QStringLiteral("Id"), &error)) return true;
     // The failed write reloaded the row: what was typed goes back on screen.
     if (text.isOpen() && !text.isEmpty()) {
         text.edit();
         text.setField(QStringLiteral("Testo"), typed);
     }
-    ReportNoticeFailure(QStringLiteral("Impossibile salvare il testo dell'avviso."), error);
+    ReportNoticeFailure(QStringLiteral("Impossibile salvare il testo dell'avviso."), error.text());
     return false;
 }
 
