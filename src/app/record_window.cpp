@@ -131,6 +131,7 @@ QWidget* RecordWindow::makeInput(const InputRow& row) {
         auto* w = new DBLookupComboBox(this);
         w->setListSource(row.list, QString::fromUtf8(row.keyField), QString::fromUtf8(row.listField));
         w->bind(dataset_, column);
+        if (row.tieBreak) w->setTieBreak(QString::fromUtf8(row.tieBreak), QString::fromUtf8(row.tieBreak));
         connect(w, &DBLookupComboBox::itemChosen, this, [this] { markModified(); });
         return w;
     }

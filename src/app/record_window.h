@@ -32,6 +32,9 @@ struct InputRow {
     const char* keyField = nullptr;
     const char* listField = nullptr;
     QStringList clearFields = {};
+    // A column of both the list and the window's row that tells list rows
+    // sharing a key apart (a municipality kept by name: its province).
+    const char* tieBreak = nullptr;
     // Check boxes bound to text columns, combo box items.
     const char* valueChecked = nullptr;
     const char* valueUnchecked = nullptr;

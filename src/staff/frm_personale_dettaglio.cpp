@@ -21,7 +21,7 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget* parent)
         {.control = "DBEdit2", .label = "Indirizzo", .column = "Indirizzo"},
         {.control = "DBEdit12", .label = "N°", .column = "Numero"},
         {.control = "DBLookupComboBox1", .label = "Comune", .column = "Comune_Id", .kind = InputKind::Lookup,
-         .list = form_DB->Table8, .keyField = "Id", .listField = "Comune"},
+         .list = form_DB->Table8, .keyField = "Id", .listField = "ComuneProvincia"},
         {.control = "DBEdit6", .label = "Telefono", .column = "Tel"},
         {.control = "DBEdit3", .label = "Tel.2", .column = "Telefono2"},
         {.control = "DBEdit4", .label = "Fax", .column = "Fax"},
