@@ -89,6 +89,46 @@ TEST_F(Categories, HigherCategoryBoxNeverOffersTheCategoryItself) {
     EXPECT_EQ(t.scalar("select parent_id from PrezziarCategorie where Id = 3").toInt(), 2);
 }
 
+// The higher category is kept by key, and a category never ends up below
+// itself: its own sub-categories are not offered, and one that another
+// workstation moved below it meanwhile is refused at the save.
+TEST_F(Categories, HigherCategoryIsChosenByKeyAndNeverMakesALoop) {
+    editCategory(3, [&] {
+        const int second = dett()->ComboBox1->findData(5);
+        ASSERT_GT(second, 0);
+        EXPECT_EQ(dett()->ComboBox1->itemText(second), "Doppia");
+        dett()->ComboBox1->setCurrentIndex(second);
+        emit dett()->ComboBox1->activated(second);
+        dett()->spdIndietro->click();
+    });
+    EXPECT_EQ(t.scalar("select parent_id from PrezziarCategorie where Id = 3").toInt(), 5);
+    editCategory(3, [&] {
+        EXPECT_EQ(dett()->ComboBox1->currentData().toInt(), 5);
+        dett()->spdIndietro->click();
+    });
+
+    // Visite > Specialistiche: Visite is offered neither itself nor Specialistiche.
+    editCategory(1, [&] {
+        EXPECT_EQ(items(), QStringList({"", "Analisi", "Doppia", "Doppia"}));
+        const int analisi = dett()->ComboBox1->findText("Analisi");
+        dett()->ComboBox1->setCurrentIndex(analisi);
+        emit dett()->ComboBox1->activated(analisi);
+        // Meanwhile Analisi is put below Specialistiche elsewhere.
+        t.connection().execute("update PrezziarCategorie set parent_id = 2 where Id = 3");
+        dialogs.expectMessage("Una categoria non può stare sotto sé stessa né sotto una sua sottocategoria: "
+                              "scegli un'altra categoria superiore.",
+                              "Messaggio di errore");
+        dett()->spdIndietro->click();
+        EXPECT_TRUE(dett()->isVisible());
+        EXPECT_TRUE(dett()->saveFailed);
+        EXPECT_EQ(QApplication::focusWidget(), dett()->ComboBox1);
+        dett()->ComboBox1->setCurrentIndex(0);
+        dett()->spdIndietro->click();
+        EXPECT_FALSE(dett()->isVisible());
+    });
+    EXPECT_TRUE(t.scalar("select parent_id from PrezziarCategorie where Id = 1").isNull());
+}
+
 TEST_F(Categories, AddedCategoryNeedsADescriptionAndKeepsItsChosenPicture) {
     const QString picture = writePicture("logo.png");
     // A PNG under a .JPG name: the content decides how it is read.
