@@ -1,6 +1,7 @@
 #include "record_window.h"
 
 #include "controls.h"
+#include "database_error.h"
 #include "conventions.h"
 #include "dialogs.h"
 #include "helpers.h"
@@ -250,10 +251,41 @@ bool RecordWindow::checkRequired() {
     return true;
 }
 
+bool RecordWindow::writeRow(QString* error) {
+    return saveAndRelocate_ ? SaveAndRelocate(*dataset_, keyField_, error) : PostAndRelocate(*dataset_, keyField_, error);
+}
+
 bool RecordWindow::storeRow() {
     QString error;
-    const bool ok = saveAndRelocate_ ? SaveAndRelocate(*dataset_, keyField_, &error)
-                                     : PostAndRelocate(*dataset_, keyField_, &error);
+    bool ok = false;
+    Connection& connection = dataset_->connection();
+    if (!writtenWithRow_ || connection.inTransaction()) {
+        ok = writeRow(&error);
+    } else {
+        bool written = false;
+        try {
+            // What the inputs still hold goes into the row first.
+            dataset_->updateRecord();
+            connection.begin();
+            writtenWithRow_();
+            written = ok = writeRow(&error);
+            if (ok) connection.commit();
+            else connection.rollback();
+        } catch (const DatabaseError& e) {
+            // Nothing applied: the row stays as typed unless its write had
+            // already gone through, then it shows what the archive holds.
+            qWarning("%s", e.what());
+            try {
+                connection.rollback();
+                if (written) RequeryAndRelocate(*dataset_, keyField_);
+            } catch (const DatabaseError& again) {
+                qWarning("%s", again.what());
+            }
+            ok = false;
+            error = e.message();
+        }
+        if (ok && afterCommit_) afterCommit_();
+    }
     if (!ok)
         dialogs().message(QStringLiteral("Impossibile salvare le modifiche: %1").arg(error),
                           QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);

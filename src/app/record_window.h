@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <initializer_list>
 
 class QHBoxLayout;
@@ -106,6 +107,15 @@ protected:
     void setRequiredOrder(const QStringList& controls) { requiredOrder_ = controls; }
     // Most windows save with PostAndRelocate; a few with SaveAndRelocate.
     void useSaveAndRelocate(bool use) { saveAndRelocate_ = use; }
+    // Statements that must apply together with the row's write (the copies
+    // of a renamed row's text elsewhere): `write` runs in one transaction
+    // just before the row is written, so both apply or neither; a failure
+    // leaves the typed values in the window. `afterCommit` then refreshes
+    // what shows the copies.
+    void setWrittenWithRow(std::function<void()> write, std::function<void()> afterCommit = {}) {
+        writtenWithRow_ = std::move(write);
+        afterCommit_ = std::move(afterCommit);
+    }
 
     // The save steps: the required inputs in order (false and a message at
     // the first empty one), then the row written.
@@ -119,6 +129,10 @@ protected:
     QString keyField_ = QStringLiteral("Id");
 
 private:
+    bool writeRow(QString* error);
+    std::function<void()> writtenWithRow_;
+    std::function<void()> afterCommit_;
+
     struct Input {
         InputRow row;
         QWidget* widget;

@@ -4,6 +4,7 @@
 #include "conventions.h"
 #include "dialogs.h"
 #include "form_db.h"
+#include "service_references.h"
 #include "helpers.h"
 #include "system.h"
 
@@ -23,6 +24,12 @@ TfrmCategoriePrezziarDett::TfrmCategoriePrezziarDett(QWidget* parent)
         {.control = "DBEdit2", .label = "Descrizione", .column = "Descrizione",
          .required = "Attenzione manca la Descrizione", .caption = "Messaggio di Errore"},
     });
+    // A rename reaches the services' copies of the description with the same write.
+    setWrittenWithRow([this] { CopyDescriptionToServices(CategoryReference, *dataset()); },
+                      [this] {
+                          ShowServiceCopies(CategoryReference, dataset()->field(QStringLiteral("Id")).toLongLong(),
+                                            dataset()->field(QStringLiteral("Descrizione")));
+                      });
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
