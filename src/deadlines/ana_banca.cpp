@@ -80,6 +80,8 @@ TAnaBanca::TAnaBanca(QWidget* parent)
     iban->installEventFilter(new BlankKeyEater(iban));
     connect(input<DBLookupComboBox>(QStringLiteral("DBLookupComboBox1")), &DBLookupComboBox::itemChosen, this,
             [this] { DBLookupComboBox1Click(); });
+    // Wide enough for a long name with its province.
+    input<DBLookupComboBox>(QStringLiteral("DBLookupComboBox1"))->setMinimumContentsLength(30);
 }
 
 void TAnaBanca::DBLookupComboBox1Click() {

@@ -47,6 +47,8 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget* parent)
         {.control = "DBEdit26", .label = "Banca", .column = "DescBanca", .page = 1},
         {.control = "DBEdit25", .label = "Iban", .column = "Iban", .page = 1},
     });
+    // Wide enough for a long name with its province.
+    input<DBLookupComboBox>(QStringLiteral("DBLookupComboBox1"))->setMinimumContentsLength(30);
     spdPrivacy = new SpeedButton(QStringLiteral("Stampa"), QStringLiteral("Stampa della Privacy"), this);
     spdPrivacy->setObjectName(QStringLiteral("spdPrivacy"));
     toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdIndietro), spdPrivacy);
