@@ -1,6 +1,7 @@
 #include "record_window.h"
 
 #include "controls.h"
+#include "database_error.h"
 #include "conventions.h"
 #include "dialogs.h"
 #include "database_error.h"
@@ -152,6 +153,7 @@ QWidget* RecordWindow::makeInput(const InputRow& row) {
         auto* w = new DBLookupComboBox(this);
         w->setListSource(row.list, QString::fromUtf8(row.keyField), QString::fromUtf8(row.listField));
         w->bind(dataset_, column);
+        if (row.tieBreak) w->setTieBreak(QString::fromUtf8(row.tieBreak), QString::fromUtf8(row.tieBreak));
         connect(w, &DBLookupComboBox::itemChosen, this, [this] { markModified(); });
         return w;
     }
@@ -279,10 +281,40 @@ QString RecordWindow::labelOfField(const QString& field) const {
     return field;
 }
 
+bool RecordWindow::writeRow(DatabaseError* error) {
+    return saveAndRelocate_ ? SaveAndRelocate(*dataset_, keyField_, error) : PostAndRelocate(*dataset_, keyField_, error);
+}
+
 bool RecordWindow::storeRow() {
     DatabaseError error;
-    const bool ok = saveAndRelocate_ ? SaveAndRelocate(*dataset_, keyField_, &error)
-                                     : PostAndRelocate(*dataset_, keyField_, &error);
+    bool ok = false;
+    Connection& connection = dataset_->connection();
+    if (!writtenWithRow_ || connection.inTransaction()) {
+        ok = writeRow(&error);
+    } else {
+        bool written = false;
+        try {
+            // What the inputs still hold goes into the row first.
+            dataset_->updateRecord();
+            connection.begin();
+            writtenWithRow_();
+            written = ok = writeRow(&error);
+            if (ok) connection.commit();
+            else connection.rollback();
+        } catch (const DatabaseError& e) {
+            // Nothing applied: the row stays as typed unless its write had
+            // already gone through, then it shows what the archive holds.
+            try {
+                connection.rollback();
+                if (written) RequeryAndRelocate(*dataset_, keyField_);
+            } catch (const DatabaseError& again) {
+                Log::error(again, objectName());
+            }
+            ok = false;
+            error = e;
+        }
+        if (ok && afterCommit_) afterCommit_();
+    }
     if (ok) return true;
     Log::error(error, objectName());
     auto deletedElsewhere = [this] {

@@ -6,8 +6,10 @@
 #include <QHash>
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <initializer_list>
 
+class DatabaseError;
 class QFormLayout;
 class QHBoxLayout;
 class QTabWidget;
@@ -33,6 +35,9 @@ struct InputRow {
     const char* keyField = nullptr;
     const char* listField = nullptr;
     QStringList clearFields = {};
+    // A column of both the list and the window's row that tells list rows
+    // sharing a key apart (a municipality kept by name: its province).
+    const char* tieBreak = nullptr;
     // Check boxes bound to text columns, combo box items.
     const char* valueChecked = nullptr;
     const char* valueUnchecked = nullptr;
@@ -113,6 +118,15 @@ protected:
     void setRequiredOrder(const QStringList& controls) { requiredOrder_ = controls; }
     // Most windows save with PostAndRelocate; a few with SaveAndRelocate.
     void useSaveAndRelocate(bool use) { saveAndRelocate_ = use; }
+    // Statements that must apply together with the row's write (the copies
+    // of a renamed row's text elsewhere): `write` runs in one transaction
+    // just before the row is written, so both apply or neither; a failure
+    // leaves the typed values in the window. `afterCommit` then refreshes
+    // what shows the copies.
+    void setWrittenWithRow(std::function<void()> write, std::function<void()> afterCommit = {}) {
+        writtenWithRow_ = std::move(write);
+        afterCommit_ = std::move(afterCommit);
+    }
 
     // The save steps: the required inputs in order (false and a message at
     // the first empty one), then the row written.
@@ -128,6 +142,10 @@ protected:
     QString keyField_ = QStringLiteral("Id");
 
 private:
+    bool writeRow(DatabaseError* error);
+    std::function<void()> writtenWithRow_;
+    std::function<void()> afterCommit_;
+
     struct Input {
         InputRow row;
         QWidget* widget;

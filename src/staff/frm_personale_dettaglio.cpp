@@ -21,7 +21,7 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget* parent)
         {.control = "DBEdit2", .label = "Indirizzo", .column = "Indirizzo"},
         {.control = "DBEdit12", .label = "N°", .column = "Numero"},
         {.control = "DBLookupComboBox1", .label = "Comune", .column = "Comune_Id", .kind = InputKind::Lookup,
-         .list = form_DB->Table8, .keyField = "Id", .listField = "Comune"},
+         .list = form_DB->Table8, .keyField = "Id", .listField = "ComuneProvincia"},
         {.control = "DBEdit6", .label = "Telefono", .column = "Tel"},
         {.control = "DBEdit3", .label = "Tel.2", .column = "Telefono2"},
         {.control = "DBEdit4", .label = "Fax", .column = "Fax"},
@@ -47,6 +47,8 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget* parent)
         {.control = "DBEdit26", .label = "Banca", .column = "DescBanca", .page = 1},
         {.control = "DBEdit25", .label = "Iban", .column = "Iban", .page = 1},
     });
+    // Wide enough for a long name with its province.
+    input<DBLookupComboBox>(QStringLiteral("DBLookupComboBox1"))->setMinimumContentsLength(30);
     spdPrivacy = new SpeedButton(QStringLiteral("Stampa"), QStringLiteral("Stampa della Privacy"), this);
     spdPrivacy->setObjectName(QStringLiteral("spdPrivacy"));
     toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdIndietro), spdPrivacy);
