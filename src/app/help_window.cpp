@@ -86,7 +86,7 @@ THelpWindow::THelpWindow(QString manualFolder, QWidget* parent)
     split->addWidget(txtPagina);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
-    split->setSizes({260, 640});
+    split->setSizes({320, 620});
     outer->addWidget(split, 1);
 
     btnIndietro->setEnabled(false);
