@@ -565,7 +565,8 @@ void TfrmAssociatiDettaglio::DBLookupComboBox6Click() {
 }
 
 void TfrmAssociatiDettaglio::SpeedButton23Click() {
-    TfrmTrovaCap::CercaCap(*dataset(), QStringLiteral("Cap"), inputText("DBLookupComboBox1"),
+    const QVariant municipality = dataset()->field(QStringLiteral("Comune_id"));
+    TfrmTrovaCap::CercaCap(*dataset(), QStringLiteral("Cap"), municipality.isNull() ? 0 : municipality.toLongLong(),
                            input(QStringLiteral("DBLookupComboBox1")), [this] { markModified(); });
 }
 
