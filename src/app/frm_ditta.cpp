@@ -1,4 +1,5 @@
 #include "frm_ditta.h"
+#include "form.h"
 
 #include "controls.h"
 #include "dialogs.h"
@@ -56,12 +57,12 @@ TfrmDitta::TfrmDitta(QWidget* parent)
     Button4->setObjectName(QStringLiteral("Button4"));
     Button4->setFocusPolicy(Qt::NoFocus);
     addBeside(QStringLiteral("DBLookupComboBox1"), {Button4});
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    OnClick(Button4, this, [this] { Button4Click(); });
 
     bitSalva = new SpeedButton(QStringLiteral("Salva"), QStringLiteral("Salva le modifiche effettuate"), this);
     bitSalva->setObjectName(QStringLiteral("bitSalva"));
     toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdHelp), bitSalva);
-    connect(bitSalva, &QAbstractButton::clicked, this, [this] { bitSalvaClick(); });
+    OnClick(bitSalva, this, [this] { bitSalvaClick(); });
 
     connect(input<DBLookupComboBox>(QStringLiteral("DBLookupComboBox1")), &DBLookupComboBox::itemChosen, this,
             [this] { DBLookupComboBox1Click(); });

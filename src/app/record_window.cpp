@@ -1,4 +1,5 @@
 #include "record_window.h"
+#include "form.h"
 
 #include "controls.h"
 #include "database_error.h"
@@ -6,6 +7,7 @@
 #include "dialogs.h"
 #include "database_error.h"
 #include "helpers.h"
+#include "values.h"
 #include "log.h"
 #include "window_table.h"
 
@@ -15,6 +17,8 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QRegularExpression>
+#include <QTimer>
 
 RecordWindow::RecordWindow(const QString& className, Dataset* dataset, QWidget* parent)
     : Form(WindowFacts(className), parent), dataset_(dataset) {
@@ -36,10 +40,10 @@ RecordWindow::RecordWindow(const QString& className, Dataset* dataset, QWidget* 
     outer->addLayout(body_, 1);
     spdAnnulla->hide();
     spdSalva->hide();  // saving happens by leaving with "Indietro"
-    connect(spdAnnulla, &QAbstractButton::clicked, this, [this] { spdAnnullaClick(); });
-    connect(spdSalva, &QAbstractButton::clicked, this, [this] { spdSalvaClick(); });
-    connect(spdHelp, &QAbstractButton::clicked, this, [this] { spdHelpClick(); });
-    connect(spdIndietro, &QAbstractButton::clicked, this, [this] { spdIndietroClick(); });
+    OnClick(spdAnnulla, this, [this] { spdAnnullaClick(); });
+    OnClick(spdSalva, this, [this] { spdSalvaClick(); });
+    OnClick(spdHelp, this, [this] { spdHelpClick(); });
+    OnClick(spdIndietro, this, [this] { spdIndietroClick(); });
 }
 
 void RecordWindow::showEvent(QShowEvent* event) {
@@ -140,7 +144,7 @@ QWidget* RecordWindow::makeInput(const InputRow& row) {
         if (row.valueChecked) w->setValueChecked(QString::fromUtf8(row.valueChecked));
         if (row.valueUnchecked) w->setValueUnchecked(QString::fromUtf8(row.valueUnchecked));
         // A click changes the row like a typed key.
-        connect(w, &QAbstractButton::clicked, this, [this] { markModified(); });
+        OnClick(w, this, [this] { markModified(); });
         return w;
     }
     case InputKind::Combo: {
@@ -176,6 +180,7 @@ void RecordWindow::addInputs(std::initializer_list<InputRow> inputs) {
         const bool paint = row.kind == InputKind::Edit || row.kind == InputKind::Lookup;
         const bool navigate = row.kind != InputKind::Memo && !row.skipTab;
         watch(w, paint, navigate, row.kind != InputKind::Check && row.kind != InputKind::Text);
+        if (row.kind == InputKind::Edit) w->installEventFilter(this);
         if (row.kind == InputKind::Lookup) {
             // Backspace / Delete empty the lookup and the columns that go with it.
             QStringList clear = row.clearFields;
@@ -242,6 +247,67 @@ void RecordWindow::addBeside(const QString& inputName, std::initializer_list<QWi
         byName_.insert(c->objectName(), c);
     }
     form->insertRow(row, label, line);
+}
+
+bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && !checking_) {
+        for (const Input& in : inputs_) {
+            if (in.widget != watched) continue;
+            if (!checkTyped(in)) {
+                // Back to the input, with what was typed kept for correction.
+                QTimer::singleShot(0, in.widget, [w = in.widget] { w->setFocus(Qt::OtherFocusReason); });
+            }
+            break;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+bool RecordWindow::checkTyped(const Input& in) {
+    auto* edit = qobject_cast<DBEdit*>(in.widget);
+    if (!edit || !in.row.column || !dataset_->isOpen()) return true;
+    const QString column = QString::fromUtf8(in.row.column);
+    if (!dataset_->hasField(column)) return true;
+    const QString typed = edit->text().trimmed();
+    if (typed.isEmpty()) return true;
+    QString label = QString::fromUtf8(in.row.label ? in.row.label : in.row.control);
+    if (label.endsWith(u':')) label.chop(1);
+    QString problem;
+    switch (dataset_->fieldType(column)) {
+    case FieldType::Integer:
+    case FieldType::Float:
+    case FieldType::Currency: {
+        double value = 0;
+        if (!ParseItalianNumber(typed, value))
+            problem = QStringLiteral("Il campo \"%1\" richiede un numero: \"%2\" non è un numero valido.").arg(label, typed);
+        break;
+    }
+    case FieldType::DateTime: {
+        const QDateTime date =
+            ParseItalianDate(typed, in.row.birthDate ? TwoDigitYear::NotFuture : TwoDigitYear::Window);
+        if (!date.isValid()) {
+            problem = QStringLiteral("Il campo \"%1\" richiede una data (gg/mm/aaaa): \"%2\" non è una data valida.")
+                          .arg(label, typed);
+        } else if (in.row.birthDate && typed != date.toString(QStringLiteral("dd/MM/yyyy"))) {
+            // The century chosen here is the one stored: the full date replaces the short one.
+            edit->setText(date.toString(QStringLiteral("dd/MM/yyyy")));
+        }
+        break;
+    }
+    case FieldType::Text:
+        if (column.compare(QLatin1String("Cap"), Qt::CaseInsensitive) == 0) {
+            static const QRegularExpression fiveDigits(QStringLiteral("^[0-9]{5}$"));
+            if (!fiveDigits.match(typed).hasMatch())
+                problem = QStringLiteral("Il campo \"%1\" richiede un CAP di 5 cifre: \"%2\" non è valido.").arg(label, typed);
+        }
+        break;
+    default: break;
+    }
+    if (problem.isEmpty()) return true;
+    checking_ = true;
+    dialogs().message(problem, QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
+    checking_ = false;
+    return false;
 }
 
 bool RecordWindow::isEmpty(const Input& in) const {

@@ -47,6 +47,8 @@ struct InputRow {
     // Pane of the page the input goes to: long pages are laid out in panes
     // side by side, numbered from 0 on the left.
     int pane = 0;
+    // A birth date: a year typed with two digits never lands in the future.
+    bool birthDate = false;
 };
 
 // A window that edits the current row of a shared dataset, left through
@@ -93,6 +95,9 @@ public:
     QTabWidget* pageControl() const { return pages_; }
 
 protected:
+    // Leaving an input bound to a number, date or postal-code column checks
+    // what was typed (see checkTyped).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Every showing starts on the first page with the focus in the first input.
     void showEvent(QShowEvent* event) override;
 
@@ -154,6 +159,10 @@ private:
     QWidget* page(int index);
     QFormLayout* form(int page, int pane);
     bool isEmpty(const Input& input) const;
+    // False, after an Italian message naming the input by its label, when the
+    // typed text cannot be stored in the input's column.
+    bool checkTyped(const Input& input);
+    bool checking_ = false;
 
     Dataset* dataset_;
     QHBoxLayout* toolbar_ = nullptr;

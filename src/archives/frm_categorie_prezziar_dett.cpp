@@ -1,4 +1,5 @@
 #include "frm_categorie_prezziar_dett.h"
+#include "form.h"
 
 #include "controls.h"
 #include "conventions.h"
@@ -56,7 +57,7 @@ TfrmCategoriePrezziarDett::TfrmCategoriePrezziarDett(QWidget* parent)
     Button4 = new QPushButton(QStringLiteral("Trova"), this);
     Button4->setObjectName(QStringLiteral("Button4"));
     addBeside(QStringLiteral("DBEdit16"), {Button4});
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    OnClick(Button4, this, [this] { Button4Click(); });
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -68,7 +69,7 @@ TfrmCategoriePrezziarDett::TfrmCategoriePrezziarDett(QWidget* parent)
     btnImmagine = new QPushButton(QStringLiteral("Immagine"), this);
     btnImmagine->setObjectName(QStringLiteral("btnImmagine"));
     btnImmagine->hide();
-    connect(btnImmagine, &QPushButton::clicked, this, [this] { btnImmagineClick(); });
+    OnClick(btnImmagine, this, [this] { btnImmagineClick(); });
     addRow(QString(), {Image1, btnImmagine});
 }
 

@@ -1,4 +1,5 @@
 #include "frm_associati_dettaglio.h"
+#include "form.h"
 
 #include "controls.h"
 #include "conventions.h"
@@ -81,7 +82,7 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
     spdPrivacy = new SpeedButton(QStringLiteral("Stampa"), QStringLiteral("Stampa della Privacy"), this);
     spdPrivacy->setObjectName(QStringLiteral("spdPrivacy"));
     toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdIndietro), spdPrivacy);
-    connect(spdPrivacy, &QAbstractButton::clicked, this, [this] { spdPrivacyClick(); });
+    OnClick(spdPrivacy, this, [this] { spdPrivacyClick(); });
 
     setPages({QStringLiteral("  Anagrafica  "), QStringLiteral("  Servizi  "), QStringLiteral("  Files  "),
               QStringLiteral("  Scadenziario  "), QStringLiteral("  Calendario  "), QStringLiteral("  Altro  ")});
@@ -102,7 +103,7 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
         {.control = "DBEdit29", .label = "Cognome", .column = "Cognome"},
         {.control = "DBEdit30", .label = "Nome", .column = "Nome"},
         {.control = "DBEdit11", .label = "Codice Fiscale", .column = "CodFiscale"},
-        {.control = "DBEdit9", .label = "Data di nascita", .column = "DataNascita"},
+        {.control = "DBEdit9", .label = "Data di nascita", .column = "DataNascita", .birthDate = true},
         {.control = "DBLookupComboBox2", .label = "Comune di nascita", .column = "ComuneNascita",
          .kind = InputKind::Lookup, .list = db.Table8, .keyField = "COMUNE", .listField = "COMUNE",
          .clearFields = {QStringLiteral("ComuneNascita"), QStringLiteral("ComuneNascita_id")}},
@@ -175,8 +176,8 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
     Button3->setObjectName(QStringLiteral("Button3"));
     addBeside(QStringLiteral("DBEdit1"), {Button1});
     addBeside(QStringLiteral("DBEdit23"), {Button3});
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    OnClick(Button1, this, [this] { Button1Click(); });
+    OnClick(Button3, this, [this] { Button3Click(); });
     SpeedButton23 = button("SpeedButton23", "...", "Cerca il cap", &TfrmAssociatiDettaglio::SpeedButton23Click);
     addBeside(QStringLiteral("DBEdit3"), {SpeedButton23});
 
@@ -331,7 +332,7 @@ SpeedButton* TfrmAssociatiDettaglio::button(const char* name, const char* text, 
                                             void (TfrmAssociatiDettaglio::*click)()) {
     auto* b = new SpeedButton(QString::fromUtf8(text), QString::fromUtf8(hint), this);
     b->setObjectName(QString::fromLatin1(name));
-    connect(b, &QAbstractButton::clicked, this, [this, click] { (this->*click)(); });
+    OnClick(b, this, [this, click] { (this->*click)(); });
     return b;
 }
 

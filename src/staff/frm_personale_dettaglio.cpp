@@ -1,4 +1,5 @@
 #include "frm_personale_dettaglio.h"
+#include "form.h"
 
 #include "controls.h"
 #include "conventions.h"
@@ -33,7 +34,7 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget* parent)
         {.control = "DBEdit13", .label = "Note", .column = "Note"},
         {.control = "DBCheckBox1", .label = "Annullato", .column = "Annullato", .kind = InputKind::Check},
         {.control = "DBCheckBox2", .label = "Consenso Privacy", .column = "PrivacyFirmata", .kind = InputKind::Check},
-        {.control = "DBEdit5", .label = "Data di Nascita", .column = "DataNascita", .page = 1},
+        {.control = "DBEdit5", .label = "Data di Nascita", .column = "DataNascita", .page = 1, .birthDate = true},
         {.control = "DBEdit14", .label = "Luogo di Nascita", .column = "LuogoNascita", .page = 1},
         {.control = "DBEdit15", .label = "Stato Nascita", .column = "StatoNascita", .page = 1},
         {.control = "DBEdit16", .label = "Cittadinanza", .column = "Cittadinanza", .page = 1},
@@ -52,7 +53,7 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget* parent)
     spdPrivacy = new SpeedButton(QStringLiteral("Stampa"), QStringLiteral("Stampa della Privacy"), this);
     spdPrivacy->setObjectName(QStringLiteral("spdPrivacy"));
     toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdIndietro), spdPrivacy);
-    connect(spdPrivacy, &QAbstractButton::clicked, this, [this] { spdPrivacyClick(); });
+    OnClick(spdPrivacy, this, [this] { spdPrivacyClick(); });
 
     // Besides marking the record changed, typing in the name marks a rename.
     InputBehaviour::Options rename;
