@@ -110,7 +110,8 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
         {.control = "DBEdit2", .label = "Indirizzo", .column = "Via"},
         {.control = "DBEdit12", .label = "N°", .column = "Numero"},
         {.control = "DBLookupComboBox1", .label = "Comune", .column = "Comune", .kind = InputKind::Lookup,
-         .list = db.Table8, .keyField = "COMUNE", .listField = "COMUNE", .clearFields = both},
+         .list = db.Table8, .keyField = "COMUNE", .listField = "ComuneProvincia", .clearFields = both,
+         .tieBreak = "Provincia"},
         {.control = "DBEdit3", .label = "Cap", .column = "Cap"},
         {.control = "DBEdit5", .label = "Provincia", .column = "Provincia"},
 
