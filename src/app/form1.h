@@ -151,7 +151,6 @@ private:
     void terminateProgram();
     // Runs a handler; an error that escapes it is shown the standard way.
     void guarded(const std::function<void()>& handler);
-    void showDeadlines(const QString& condition, bool clearDates);
 
     bool startupAttempted_ = false;
     bool startupDone_ = false;

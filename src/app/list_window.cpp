@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 ListWindow::ListWindow(const QString& className, const QString& objectName, const QString& caption, int helpContext,
                        Dataset* dataset, QWidget* parent)
     : Form(className, objectName, caption, helpContext, parent), dataset_(dataset) {
@@ -96,7 +98,7 @@ void ListWindow::addSearchBoxes(const QString& panelCaption, std::initializer_li
     for (const SearchBox& row : boxes) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromUtf8(row.control));
-        const int column = int(searches_.size());
+        const int column = searchColumns_++;
         searchGrid_->addWidget(new QLabel(QString::fromUtf8(row.label), this), 0, column);
         searchGrid_->addWidget(edit, 1, column);
         InputBehaviour::Options options;
@@ -116,6 +118,13 @@ void ListWindow::addSearchBoxes(const QString& panelCaption, std::initializer_li
     }
 }
 
+void ListWindow::addSearchWidget(const QString& label, QWidget* control) {
+    searchPanel();
+    const int column = searchColumns_++;
+    searchGrid_->addWidget(new QLabel(label, this), 0, column);
+    searchGrid_->addWidget(control, 1, column);
+}
+
 QLineEdit* ListWindow::search(const QString& controlName) const {
     for (const auto& s : searches_)
         if (s.second->objectName() == controlName) return s.second;
@@ -130,8 +139,18 @@ void ListWindow::clearSearchBoxes() {
 }
 
 QString ListWindow::searchClause() const {
+    QStringList order;
+    for (const auto& s : searches_) order << s.second->objectName();
+    return searchClause(order);
+}
+
+QString ListWindow::searchClause(const QStringList& order) const {
     QString clause;
-    for (const auto& s : searches_) {
+    for (const QString& name : order) {
+        const auto it = std::find_if(searches_.begin(), searches_.end(),
+                                     [&](const auto& s) { return s.second->objectName() == name; });
+        if (it == searches_.end()) continue;
+        const auto& s = *it;
         const QString text = s.second->text();
         if (text.isEmpty() || text == QLatin1String("*")) continue;
         if (!clause.isEmpty()) clause += QStringLiteral(" and ");

@@ -17,7 +17,7 @@ RecordWindow::RecordWindow(const QString& className, const QString& objectName, 
     : Form(className, objectName, caption, helpContext, parent), dataset_(dataset) {
     setCloseBox(false);
     auto* outer = new QVBoxLayout(this);
-    auto* toolbar = new QHBoxLayout;
+    auto* toolbar = toolbar_ = new QHBoxLayout;
     spdAnnulla = new SpeedButton(QStringLiteral("Annulla"), QStringLiteral("Torna indietro senza salvare"), this);
     spdAnnulla->setObjectName(QStringLiteral("spdAnnulla"));
     spdSalva = new SpeedButton(QStringLiteral("Salva"), QStringLiteral("Sava le modifiche effettuate"), this);
@@ -38,6 +38,8 @@ RecordWindow::RecordWindow(const QString& className, const QString& objectName, 
     connect(spdHelp, &QAbstractButton::clicked, this, [this] { spdHelpClick(); });
     connect(spdIndietro, &QAbstractButton::clicked, this, [this] { spdIndietroClick(); });
 }
+
+void RecordWindow::addToolbarButton(QWidget* button) { toolbar_->insertWidget(toolbar_->indexOf(spdIndietro), button); }
 
 void RecordWindow::setSaveCaption(const QString& caption) { spdSalva->setText(caption); }
 
@@ -223,7 +225,9 @@ bool RecordWindow::checkRequired() {
         if (!order.contains(&in)) order << &in;
     for (const Input* input : order) {
         const Input& in = *input;
-        if (!in.row.required || !isEmpty(in)) continue;
+        // A hidden input (not one on another page) is not the user's to fill.
+        if (!in.row.required || in.widget->isHidden() || !isEmpty(in)) continue;
+        if (requiredSatisfied(in.widget->objectName())) continue;
         dialogs().message(QString::fromUtf8(in.row.required), QString::fromUtf8(in.row.caption), MsgButtons::Ok,
                           MsgIcon::Error);
         showPage(in.row.page);

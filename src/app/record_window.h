@@ -8,6 +8,7 @@
 #include <QVector>
 #include <initializer_list>
 
+class QHBoxLayout;
 class QTabWidget;
 class QVBoxLayout;
 class SpeedButton;
@@ -87,6 +88,8 @@ protected:
     // Puts controls (e.g. small buttons) on the line of an input already added.
     void addBeside(const QString& inputName, std::initializer_list<QWidget*> controls);
 
+    // A button of the window's own on the toolbar, before "Indietro".
+    void addToolbarButton(QWidget* button);
     // The toolbar caption of the hidden save button ("Salva" or "salva").
     void setSaveCaption(const QString& caption);
     void setKeyField(const QString& key) { keyField_ = key; }
@@ -99,6 +102,9 @@ protected:
     // The save steps: the required inputs in order (false and a message at
     // the first empty one), then the row written.
     bool checkRequired();
+    // A required input that looks empty may still be satisfied by the row
+    // (e.g. a lookup whose row is outside its list); false by default.
+    virtual bool requiredSatisfied(const QString& /*controlName*/) const { return false; }
     virtual void beforeStore() {}
     bool storeRow();
     // Marks the window changed (connected to every input).
@@ -118,6 +124,7 @@ private:
 
     Dataset* dataset_;
     QVBoxLayout* body_ = nullptr;
+    QHBoxLayout* toolbar_ = nullptr;
     QTabWidget* pages_ = nullptr;
     QVector<QWidget*> pageWidgets_;
     QVector<Input> inputs_;
