@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 #include <QFile>
-#include <sqlite3.h>
 
 namespace {
 
@@ -25,34 +24,7 @@ long ResidentKb() {
     return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
 }
 
-// The engine alone: a plain connection, every column of every row read.
-int64_t RawScan(const QString& jetSql) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(ArchivePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    const QByteArray sql = JetSql::translate(jetSql).toUtf8();
-    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-    const int n = sqlite3_column_count(st);
-    int64_t rows = 0, bytes = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER: bytes += sqlite3_column_int64(st, i) & 1; break;
-            case SQLITE_FLOAT: bytes += sqlite3_column_double(st, i) > 0; break;
-            case SQLITE_TEXT:
-                sqlite3_column_text(st, i);
-                bytes += sqlite3_column_bytes(st, i);
-                break;
-            default: break;
-            }
-        }
-        ++rows;
-    }
-    benchmark::DoNotOptimize(bytes);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rows;
-}
+int64_t RawScan(const QString& jetSql) { return RawScanRows(ArchivePath(), jetSql); }
 
 struct Members {
     Connection connection;

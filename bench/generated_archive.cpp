@@ -2,10 +2,13 @@
 
 #include "archive.h"
 #include "connection.h"
+#include "jet_sql.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -112,4 +115,32 @@ QString GeneratedArchive(const GeneratedArchiveSize& size) {
     c.close();
     QFile::rename(building, path);
     return path;
+}
+
+int64_t RawScanRows(const QString& archive, const QString& jetSql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(archive.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = JetSql::translate(jetSql).toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    const int n = sqlite3_column_count(st);
+    int64_t rows = 0, bytes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: bytes += sqlite3_column_int64(st, i) & 1; break;
+            case SQLITE_FLOAT: bytes += sqlite3_column_double(st, i) > 0; break;
+            case SQLITE_TEXT:
+                sqlite3_column_text(st, i);
+                bytes += sqlite3_column_bytes(st, i);
+                break;
+            default: break;
+            }
+        }
+        ++rows;
+    }
+    benchmark::DoNotOptimize(bytes);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
 }

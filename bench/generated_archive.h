@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 // A complete archive with generated members (and optionally deadlines and
 // calendar entries), built once and kept in the temporary folder so that
 // repeated benchmark runs do not pay for it again.
@@ -12,3 +14,7 @@ struct GeneratedArchiveSize {
 };
 
 QString GeneratedArchive(const GeneratedArchiveSize& size);
+
+// The engine alone on the archive: a plain read-only connection, every
+// column of every row of the (Jet) statement read; returns the rows.
+int64_t RawScanRows(const QString& archive, const QString& jetSql);
