@@ -16,8 +16,8 @@ TfrmScadenziario::TfrmScadenziario(QWidget* parent)
     : ListWindow(QStringLiteral("TfrmScadenziario"), QStringLiteral("frmScadenziario"), QStringLiteral("Scadenze"), 1700,
                  form_DB->TableCercaScadenze, parent) {
     setWindowState(Qt::WindowMaximized);
-    setColumns({{"DataScadenza", 100, "DataScadenza"},
-                {"DataPagamento", 100, "DataPagamento"},
+    setColumns({{"DataScadenza", 125, "DataScadenza"},
+                {"DataPagamento", 130, "DataPagamento"},
                 {"Numero", 70, "Numero"},
                 {"Servizio", 260, "Servizio"},
                 {"Importo", 90, "Importo"},
@@ -148,14 +148,7 @@ void TfrmScadenziario::spdInserisciClick() {
     row.setField(QStringLiteral("Pagato"), false);
     row.setField(QStringLiteral("DataScadenza"), Today());
     TfrmScadenziarioDettaglio::ChooseService(row);
-    ApplyTableDefaults(QStringLiteral("Scadenze"), row, *form_DB->TablePersonalizzazioni);
-    QString error;
-    if (!PostAndRelocate(row, QStringLiteral("Id"), &error)) {
-        if (row.state() == Dataset::State::Insert) row.cancel();
-        dialogs().message(QStringLiteral("Impossibile aggiungere la scadenza: %1").arg(error),
-                          QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
-        return;
-    }
+    if (!TfrmScadenziarioDettaglio::StoreNewRow(row, false)) return;
     // The row just stored, by the key the engine gave back: another
     // workstation may have added a row meanwhile.
     const qint64 id = row.field(QStringLiteral("Id")).toLongLong();

@@ -161,43 +161,45 @@ bool TfrmScadenziarioDettaglio::ChooseService(Dataset& row) {
 
 namespace {
 
-// The member's only service, when it has exactly one.
-QVariant OnlyService(qint64 memberId) {
-    const QueryResult services = form_DB->Connessione.query(
+// The member's only service, when it has exactly one, goes into the new
+// row: its key and description, and its price when asked. False when the
+// member has none or several.
+bool TakeOnlyService(Dataset& ds, qint64 memberId, bool withPrice) {
+    Connection& connection = form_DB->Connessione;
+    const QueryResult services = connection.query(
         QStringLiteral("select Prezziar_ID from AssociatiServizi where Associato_ID = ") + QString::number(memberId));
-    return services.rows.size() == 1 ? services.rows.first().value(0) : QVariant();
+    if (services.rows.size() != 1) return false;
+    const QVariant service = services.rows.first().value(0);
+    ds.setField(QStringLiteral("Prezziar_ID"), service);
+    const QueryResult row =
+        connection.query(QStringLiteral("SELECT * FROM prezziar where Id=") + QString::number(service.toLongLong()));
+    if (!row.isEmpty()) {
+        if (withPrice) ds.setField(QStringLiteral("Importo"), row.value(0, QStringLiteral("Prezzo")));
+        ds.setField(QStringLiteral("Servizio"), row.value(0, QStringLiteral("Descrizione")));
+    }
+    return true;
 }
 
-// Defaults, then the row written with its key read back; false after telling why.
-bool StoreNewDeadline(Dataset& ds) {
+}  // namespace
+
+bool TfrmScadenziarioDettaglio::StoreNewRow(Dataset& ds, bool relocate) {
     ApplyTableDefaults(QStringLiteral("Scadenze"), ds, *form_DB->TablePersonalizzazioni);
     QString error;
-    if (SaveAndRelocate(ds, QStringLiteral("Id"), &error)) return true;
+    const bool stored = relocate ? SaveAndRelocate(ds, QStringLiteral("Id"), &error)
+                                 : PostAndRelocate(ds, QStringLiteral("Id"), &error);
+    if (stored) return true;
     if (ds.state() == Dataset::State::Insert) ds.cancel();
     ShowError(QStringLiteral("Impossibile aggiungere la scadenza: %1").arg(error));
     return false;
 }
-
-}  // namespace
 
 bool TfrmScadenziarioDettaglio::AddForMember(qint64 memberId) {
     Dataset& ds = *dataset();
     ds.append();
     ds.setField(QStringLiteral("Associato_ID"), memberId);
     ds.setField(QStringLiteral("Pagato"), false);
-    const QVariant service = OnlyService(memberId);
-    if (!service.isNull()) {
-        ds.setField(QStringLiteral("Prezziar_ID"), service);
-        const QueryResult row = form_DB->Connessione.query(QStringLiteral("SELECT * FROM prezziar where Id=") +
-                                                           QString::number(service.toLongLong()));
-        if (!row.isEmpty()) {
-            ds.setField(QStringLiteral("Importo"), row.value(0, QStringLiteral("Prezzo")));
-            ds.setField(QStringLiteral("Servizio"), row.value(0, QStringLiteral("Descrizione")));
-        }
-    } else {
-        ChooseService(ds);
-    }
-    if (!StoreNewDeadline(ds)) return false;
+    if (!TakeOnlyService(ds, memberId, true)) ChooseService(ds);
+    if (!StoreNewRow(ds, true)) return false;
     ShowNewRow(false);
     return true;
 }
@@ -208,17 +210,11 @@ bool TfrmScadenziarioDettaglio::AddAnnualFeeForMember(qint64 memberId, qint64 ba
     ds.setField(QStringLiteral("Anno"), Today().date().year());
     ds.setField(QStringLiteral("Associato_ID"), memberId);
     ds.setField(QStringLiteral("Pagato"), false);
-    const QVariant service = OnlyService(memberId);
-    if (!service.isNull()) {
-        ds.setField(QStringLiteral("Prezziar_ID"), service);
-        const QueryResult row = form_DB->Connessione.query(QStringLiteral("SELECT * FROM prezziar where Id=") +
-                                                           QString::number(service.toLongLong()));
-        if (!row.isEmpty()) ds.setField(QStringLiteral("Servizio"), row.value(0, QStringLiteral("Descrizione")));
-    }
+    TakeOnlyService(ds, memberId, false);
     const QueryResult band = form_DB->Connessione.query(QStringLiteral("SELECT * FROM FasceEconomiche where Id =") +
                                                         QString::number(bandId));
     if (!band.isEmpty()) ds.setField(QStringLiteral("Importo"), band.value(0, QStringLiteral("Importo")));
-    if (!StoreNewDeadline(ds)) return false;
+    if (!StoreNewRow(ds, true)) return false;
     ShowNewRow(false);
     return true;
 }

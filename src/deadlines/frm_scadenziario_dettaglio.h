@@ -35,6 +35,11 @@ public:
     // Shows the window on the new row TableScadenze holds ("Annulla" visible).
     void ShowNewRow(bool showMember);
 
+    // A new deadline with the "Scadenze" defaults written; relocate keeps the
+    // dataset's statement and returns to the row by its new key, otherwise
+    // the row is only posted (its key is then in the row). False after
+    // telling the user why.
+    static bool StoreNewRow(Dataset& ds, bool relocate);
     // The services picker, for a new row: true when a service was chosen and
     // its key, price and description went into the row.
     static bool ChooseService(Dataset& row);

@@ -61,6 +61,7 @@ TfrmStampaScadenziario::TfrmStampaScadenziario(QWidget* parent)
     maskDa->setObjectName(QStringLiteral("maskDa"));
     maskA = new MaskEdit(this);
     maskA->setObjectName(QStringLiteral("maskA"));
+    for (MaskEdit* m : {maskDa, maskA}) m->setMaximumWidth(120);
     SpeedButton9 = new SpeedButton(QStringLiteral("Crea Grafico"),
                                    QStringLiteral("Visualizza in stampa il grafico della statistica"), this);
     SpeedButton9->setObjectName(QStringLiteral("SpeedButton9"));

@@ -41,10 +41,13 @@ qint64 AssignReceiptNumber(Connection& connection, qint64 deadlineId, bool conti
                 connection.query(QStringLiteral("SELECT DataPagamento FROM Scadenze where Id = ") + QString::number(deadlineId));
             condition = YearCondition(row.isEmpty() ? QVariant() : row.rows.first().value(0));
         }
-        // The highest number first: the Numero index answers without a scan.
+        // Continuous: the Numero index read from its end. Per year: the
+        // payment-date index (which carries the number) over that year only.
+        const QString others = QStringLiteral(" FROM Scadenze where id <> ") + QString::number(deadlineId);
         const QueryResult last = connection.query(
-            QStringLiteral("SELECT top 1 Numero FROM Scadenze where Numero is not null and id <> ") +
-            QString::number(deadlineId) + condition + QStringLiteral(" order by Numero desc"));
+            continuous ? QStringLiteral("SELECT top 1 Numero") + others +
+                             QStringLiteral(" and Numero is not null order by Numero desc")
+                       : QStringLiteral("SELECT max(Numero) as Num") + others + condition);
         number = (last.isEmpty() ? 0 : last.rows.first().value(0).toLongLong()) + 1;
         connection.execute(QStringLiteral("UPDATE Scadenze SET Numero = ? WHERE Id = ?"), {number, deadlineId});
     });
