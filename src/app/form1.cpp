@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "window_table.h"
 
 #include "archive.h"
 #include "controls.h"
@@ -137,7 +138,7 @@ private:
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : Form(QStringLiteral("TForm1"), QStringLiteral("Form1"), QStringLiteral("Quorvix"), 100, parent) {
+TForm1::TForm1(QWidget* parent) : Form(WindowFacts(QStringLiteral("TForm1")), parent) {
     auto* outer = new QVBoxLayout(this);
     pgcBarra = new QTabWidget(this);
     pgcBarra->setObjectName(QStringLiteral("pgcBarra"));

@@ -157,4 +157,4 @@ private:
     bool terminated_ = false;
 };
 
-extern TForm1* Form1;
+inline TForm1* Form1 = nullptr;

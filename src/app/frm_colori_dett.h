@@ -1,13 +1,14 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 // "Colori": not built yet; exists so the program creates every window.
 class TfrmColoriDett : public Form {
     Q_OBJECT
 public:
     explicit TfrmColoriDett(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmColoriDett"), QStringLiteral("frmColoriDett"), QStringLiteral("Colori"), 0, parent) {}
+        : Form(WindowFacts(QStringLiteral("TfrmColoriDett")), parent) {}
 };
 
-extern TfrmColoriDett* frmColoriDett;
+inline TfrmColoriDett* frmColoriDett = nullptr;

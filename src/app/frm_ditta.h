@@ -1,13 +1,14 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 // "Ditta": not built yet; exists so the program creates every window.
 class TfrmDitta : public Form {
     Q_OBJECT
 public:
     explicit TfrmDitta(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmDitta"), QStringLiteral("frmDitta"), QStringLiteral("Ditta"), 0, parent) {}
+        : Form(WindowFacts(QStringLiteral("TfrmDitta")), parent) {}
 };
 
-extern TfrmDitta* frmDitta;
+inline TfrmDitta* frmDitta = nullptr;

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 // "Opzioni": not built yet; exists so the program creates every window.
 class TfrmOpzioni : public Form {
     Q_OBJECT
 public:
     explicit TfrmOpzioni(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmOpzioni"), QStringLiteral("frmOpzioni"), QStringLiteral("Opzioni"), 2000, parent) {}
+        : Form(WindowFacts(QStringLiteral("TfrmOpzioni")), parent) {}
 };
 
-extern TfrmOpzioni* frmOpzioni;
+inline TfrmOpzioni* frmOpzioni = nullptr;

@@ -1,11 +1,12 @@
 #include "frm_pass.h"
+#include "window_table.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 TfrmPass::TfrmPass(QWidget* parent)
-    : Form(QStringLiteral("TfrmPass"), QStringLiteral("frmPass"), QStringLiteral("Password"), 0, parent) {
+    : Form(WindowFacts(QStringLiteral("TfrmPass")), parent) {
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(QStringLiteral("Inserisci la Password"), this);
     label->setObjectName(QStringLiteral("Label1"));

@@ -17,4 +17,4 @@ public:
     void FormActivate() override;
 };
 
-extern TfrmPass* frmPass;
+inline TfrmPass* frmPass = nullptr;

@@ -1,4 +1,5 @@
 #include "frm_realizzazione.h"
+#include "window_table.h"
 
 #include "conventions.h"
 #include "speed_button.h"
@@ -37,8 +38,7 @@ QPixmap MakerPicture() {
 }  // namespace
 
 TfrmRealizzazione::TfrmRealizzazione(QWidget* parent)
-    : Form(QStringLiteral("TfrmRealizzazione"), QStringLiteral("frmRealizzazione"), QStringLiteral("Realizzazione"), 1900,
-           parent) {
+    : Form(WindowFacts(QStringLiteral("TfrmRealizzazione")), parent) {
     auto* outer = new QVBoxLayout(this);
     auto* toolbar = new QHBoxLayout;
     spdIndietro = new SpeedButton(QStringLiteral("Indietro"), QStringLiteral("Torna Indietro"), this);

@@ -37,4 +37,4 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-extern TfrmRealizzazione* frmRealizzazione;
+inline TfrmRealizzazione* frmRealizzazione = nullptr;

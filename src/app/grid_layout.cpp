@@ -1,9 +1,13 @@
 #include "grid_layout.h"
 
 #include "controls.h"
+#include "form.h"
 #include "form_db.h"
+#include "window_table.h"
 
 #include <QHash>
+
+#include <stdexcept>
 
 namespace {
 
@@ -58,7 +62,23 @@ void LoadGridLayout(const QString& layoutName, DBGrid& grid, const QVector<Store
 }
 
 void RegisterLayoutGrid(const QString& layoutName, DBGrid* grid, const QVector<StoredColumn>& design) {
+    // A layout must be declared in the window table by the window that owns
+    // the grid, or it would never be loaded at start-up.
+    const Form* owner = nullptr;
+    for (QObject* o = grid; o && !owner; o = o->parent()) owner = qobject_cast<const Form*>(o);
+    bool declared = false;
+    for (const DeclaredLayout& d : LayoutLoadOrder())
+        if (layoutName == QLatin1String(d.key.name))
+            declared = owner && owner->className() == QLatin1String(d.ownerClass);
+    if (!declared)
+        throw std::logic_error("grid layout not declared in the window table for its window: " +
+                               layoutName.toStdString());
     Registry().insert(layoutName, {grid, design});
+}
+
+DBGrid* LayoutGrid(const QString& layoutName) {
+    auto it = Registry().constFind(layoutName);
+    return it == Registry().constEnd() ? nullptr : it->grid;
 }
 
 void UnregisterLayoutGrid(DBGrid* grid) {
@@ -69,33 +89,12 @@ void UnregisterLayoutGrid(DBGrid* grid) {
     }
 }
 
-const QStringList& LayoutLoadOrder() {
-    static const QStringList order = {
-        "Form2_Griglia",
-        "frmFiltroArticoli_Griglia",
-        "frmGrigliaBanche_Griglia",
-        "frmGrigliaComuni_Griglia",
-        "frmGrigliaPersonale_Griglia",
-        "frmModPagam_Griglia",
-        "frmReparti_Griglia",
-        "frmScadenziario_Griglia",
-        "frmTrovaCap",
-        "frmCategoriePrezziar",
-        "frmGrigliaCalendario",
-        "frmGrigliaAssociati",
-        "frmAssociatiDettaglio_DBGrid1",
-        "frmAssociatiDettaglio_DBGrid2",
-        "frmAssociatiDettaglio_DBGrid3",
-        "frmAssociatiDettaglio_DBGrid4",
-        "frmGrigliaAvvisi",
-    };
-    return order;
-}
-
 void LoadAllGridLayouts() {
-    for (const QString& name : LayoutLoadOrder()) {
+    for (const DeclaredLayout& d : LayoutLoadOrder()) {
+        const QString name = QString::fromUtf8(d.key.name);
         auto it = Registry().constFind(name);
-        if (it == Registry().constEnd()) continue;
-        LoadGridLayout(name, *it->grid, it->design, false, name == QLatin1String("Form2_Griglia"));
+        if (it == Registry().constEnd())
+            throw std::logic_error("declared grid layout without its grid: " + name.toStdString());
+        LoadGridLayout(name, *it->grid, it->design, false, d.key.highlight);
     }
 }

@@ -23,11 +23,11 @@ void SaveGridLayout(const QString& layoutName, DBGrid& grid, bool alsoDefaults);
 void LoadGridLayout(const QString& layoutName, DBGrid& grid, const QVector<StoredColumn>& design, bool useDefaults,
                     bool highlight);
 
-// Windows declare their layout grids here; the start-up loads them all.
+// Windows register the grids whose layouts the window table declares for
+// them (std::logic_error otherwise); the start-up loads them all, in the
+// table's loading order, and fails on a declared layout nobody registered.
 void RegisterLayoutGrid(const QString& layoutName, DBGrid* grid, const QVector<StoredColumn>& design);
 void UnregisterLayoutGrid(DBGrid* grid);
-// Loads every registered layout in the program's fixed order (user lists,
-// highlight for the services grid only).
 void LoadAllGridLayouts();
-// The fixed order of the layouts loaded at start-up.
-const QStringList& LayoutLoadOrder();
+// The grid registered under a layout name, or null.
+DBGrid* LayoutGrid(const QString& layoutName);

@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "grid_layout.h"
 #include "helpers.h"
+#include "window_table.h"
 #include "record_window.h"
 
 #include <QGridLayout>
@@ -17,9 +18,8 @@
 
 #include <algorithm>
 
-ListWindow::ListWindow(const QString& className, const QString& objectName, const QString& caption, int helpContext,
-                       Dataset* dataset, QWidget* parent)
-    : Form(className, objectName, caption, helpContext, parent), dataset_(dataset) {
+ListWindow::ListWindow(const QString& className, Dataset* dataset, QWidget* parent)
+    : Form(WindowFacts(className), parent), dataset_(dataset) {
     outer_ = new QVBoxLayout(this);
     auto* toolbar = toolbar_ = new QHBoxLayout;
     auto button = [&](SpeedButton*& b, const char* name, const char* text, const char* hint) {

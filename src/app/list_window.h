@@ -33,8 +33,8 @@ struct SearchBox {
 class ListWindow : public Form {
     Q_OBJECT
 public:
-    ListWindow(const QString& className, const QString& objectName, const QString& caption, int helpContext,
-               Dataset* dataset, QWidget* parent = nullptr);
+    // The caption, object name and help context come from the window table.
+    ListWindow(const QString& className, Dataset* dataset, QWidget* parent = nullptr);
 
     DBGrid* DBGrid1 = nullptr;
     SpeedButton* spdHelp = nullptr;

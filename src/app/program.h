@@ -12,14 +12,6 @@ extern QString ProgramFolder;
 // Full path of the help file in the program folder.
 extern QString HelpFilePath;
 
-// One entry of the fixed table of windows created at start-up.
-struct WindowEntry {
-    const char* className;
-    const char* objectName;
-    const char* caption;
-};
-const std::vector<WindowEntry>& WindowTable();
-
 // The whole program: form_DB and every window, created once in their fixed
 // order and owned until the end. The process-wide pointers named after the
 // windows point into it while it lives.

@@ -4,6 +4,7 @@
 #include "conventions.h"
 #include "dialogs.h"
 #include "helpers.h"
+#include "window_table.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -12,9 +13,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-RecordWindow::RecordWindow(const QString& className, const QString& objectName, const QString& caption,
-                           int helpContext, Dataset* dataset, QWidget* parent)
-    : Form(className, objectName, caption, helpContext, parent), dataset_(dataset) {
+RecordWindow::RecordWindow(const QString& className, Dataset* dataset, QWidget* parent)
+    : Form(WindowFacts(className), parent), dataset_(dataset) {
     setCloseBox(false);
     auto* outer = new QVBoxLayout(this);
     auto* toolbar = toolbar_ = new QHBoxLayout;

@@ -46,8 +46,8 @@ struct InputRow {
 class RecordWindow : public Form {
     Q_OBJECT
 public:
-    RecordWindow(const QString& className, const QString& objectName, const QString& caption, int helpContext,
-                 Dataset* dataset, QWidget* parent = nullptr);
+    // The caption, object name and help context come from the window table.
+    RecordWindow(const QString& className, Dataset* dataset, QWidget* parent = nullptr);
 
     // Set by a key typed (or a right-button press) in a data field, and by
     // the list window when it has just inserted the row.

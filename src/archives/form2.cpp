@@ -21,7 +21,7 @@ QString ServicesSelection;
 QString ServicesFilterText;
 
 TForm2::TForm2(QWidget* parent)
-    : ListWindow(QStringLiteral("TForm2"), QStringLiteral("Form2"), QStringLiteral("Servizi"), 2700, form_DB->Table1,
+    : ListWindow(QStringLiteral("TForm2"), form_DB->Table1,
                  parent) {
     setWindowState(Qt::WindowMaximized);
     setColumns({{"Codice", 100, "Codice"},

@@ -65,4 +65,4 @@ private:
     void setArchiveButtons(bool enabled);
 };
 
-extern TForm2* Form2;
+inline TForm2* Form2 = nullptr;

@@ -7,8 +7,7 @@
 #include "frm_reparti.h"
 
 TForm3::TForm3(QWidget* parent)
-    : RecordWindow(QStringLiteral("TForm3"), QStringLiteral("Form3"), QStringLiteral("Servizi"), 2600,
-                   form_DB->Table1, parent) {
+    : RecordWindow(QStringLiteral("TForm3"), form_DB->Table1, parent) {
     setPages({QStringLiteral("Generale")});
     addInputs({
         {.control = "DBEdit1", .label = "Codice", .column = "Codice"},

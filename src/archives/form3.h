@@ -35,4 +35,4 @@ protected:
     void beforeStore() override;
 };
 
-extern TForm3* Form3;
+inline TForm3* Form3 = nullptr;

@@ -4,8 +4,7 @@
 #include "frm_categorie_prezziar_dett.h"
 
 TfrmCategoriePrezziar::TfrmCategoriePrezziar(QWidget* parent)
-    : ListWindow(QStringLiteral("TfrmCategoriePrezziar"), QStringLiteral("frmCategoriePrezziar"),
-                 QStringLiteral("Categorie Servizi"), 1100, form_DB->TableCategoriePrezziar, parent) {
+    : ListWindow(QStringLiteral("TfrmCategoriePrezziar"), form_DB->TableCategoriePrezziar, parent) {
     setWindowState(Qt::WindowMaximized);
     setColumns({{"Descrizione", 300, "Descrizione"}});
     addSearchBoxes(QString(), {{"Edit1", "Ricerca Per Descrizione", "Descrizione"}});

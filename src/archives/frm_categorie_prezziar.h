@@ -17,4 +17,4 @@ protected:
     void afterNewRowStored(Dataset& ds) override;
 };
 
-extern TfrmCategoriePrezziar* frmCategoriePrezziar;
+inline TfrmCategoriePrezziar* frmCategoriePrezziar = nullptr;

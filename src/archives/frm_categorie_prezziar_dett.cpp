@@ -16,8 +16,7 @@
 #include <QPushButton>
 
 TfrmCategoriePrezziarDett::TfrmCategoriePrezziarDett(QWidget* parent)
-    : RecordWindow(QStringLiteral("TfrmCategoriePrezziarDett"), QStringLiteral("frmCategoriePrezziarDett"),
-                   QStringLiteral("Categorie Servizi"), 1100, form_DB->TableCategoriePrezziar, parent) {
+    : RecordWindow(QStringLiteral("TfrmCategoriePrezziarDett"), form_DB->TableCategoriePrezziar, parent) {
     addInputs({
         {.control = "DBEdit2", .label = "Descrizione", .column = "Descrizione",
          .required = "Attenzione manca la Descrizione", .caption = "Messaggio di Errore"},

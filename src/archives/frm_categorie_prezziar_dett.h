@@ -39,4 +39,4 @@ private:
     QImage picture_;
 };
 
-extern TfrmCategoriePrezziarDett* frmCategoriePrezziarDett;
+inline TfrmCategoriePrezziarDett* frmCategoriePrezziarDett = nullptr;

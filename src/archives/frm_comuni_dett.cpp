@@ -4,8 +4,7 @@
 #include "form_db.h"
 
 TfrmComuniDett::TfrmComuniDett(QWidget* parent)
-    : RecordWindow(QStringLiteral("TfrmComuniDett"), QStringLiteral("frmComuniDett"), QStringLiteral("Comuni"), 900,
-                   form_DB->Table8, parent) {
+    : RecordWindow(QStringLiteral("TfrmComuniDett"), form_DB->Table8, parent) {
     addInputs({
         {.control = "DBEdit1", .label = "Descrizione", .column = "Comune",
          .required = "Attenzione manca la Descrizione del Comune"},

@@ -14,4 +14,4 @@ public:
     void DBLookupComboBox1Click();
 };
 
-extern TfrmComuniDett* frmComuniDett;
+inline TfrmComuniDett* frmComuniDett = nullptr;

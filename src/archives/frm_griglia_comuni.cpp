@@ -4,8 +4,7 @@
 #include "frm_comuni_dett.h"
 
 TfrmGrigliaComuni::TfrmGrigliaComuni(QWidget* parent)
-    : ListWindow(QStringLiteral("TfrmGrigliaComuni"), QStringLiteral("frmGrigliaComuni"), QStringLiteral("Comuni"), 1000,
-                 form_DB->Table8, parent) {
+    : ListWindow(QStringLiteral("TfrmGrigliaComuni"), form_DB->Table8, parent) {
     setWindowState(Qt::WindowMaximized);
     setColumns({
         {"Comune", 250, "Comune"},

@@ -14,4 +14,4 @@ protected:
     void afterNewRowStored(Dataset&) override {}
 };
 
-extern TfrmGrigliaComuni* frmGrigliaComuni;
+inline TfrmGrigliaComuni* frmGrigliaComuni = nullptr;

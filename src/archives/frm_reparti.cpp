@@ -4,8 +4,7 @@
 #include "frm_reparti_dett.h"
 
 TfrmReparti::TfrmReparti(QWidget* parent)
-    : ListWindow(QStringLiteral("TfrmReparti"), QStringLiteral("frmReparti"), QStringLiteral("Reparti"), 2800,
-                 form_DB->TableReparti, parent) {
+    : ListWindow(QStringLiteral("TfrmReparti"), form_DB->TableReparti, parent) {
     setWindowState(Qt::WindowMaximized);
     setColumns({{"Descrizione", 300, "Descrizione"}});
     addSearchBoxes(QString(), {{"Edit1", "Ricerca Per Descrizione", "Descrizione"}});

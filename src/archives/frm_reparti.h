@@ -14,4 +14,4 @@ protected:
     void prepareNewRow(Dataset& ds) override;
 };
 
-extern TfrmReparti* frmReparti;
+inline TfrmReparti* frmReparti = nullptr;

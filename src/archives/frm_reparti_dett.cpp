@@ -3,8 +3,7 @@
 #include "form_db.h"
 
 TfrmRepartiDett::TfrmRepartiDett(QWidget* parent)
-    : RecordWindow(QStringLiteral("TfrmRepartiDett"), QStringLiteral("frmRepartiDett"), QStringLiteral("Reparti"), 2800,
-                   form_DB->TableReparti, parent) {
+    : RecordWindow(QStringLiteral("TfrmRepartiDett"), form_DB->TableReparti, parent) {
     addInputs({
         {.control = "DBEdit2", .label = "Descrizione", .column = "Descrizione",
          .required = "Attenzione manca la Descrizione", .caption = "Messaggio di Errore"},

@@ -8,4 +8,4 @@ public:
     explicit TfrmRepartiDett(QWidget* parent = nullptr);
 };
 
-extern TfrmRepartiDett* frmRepartiDett;
+inline TfrmRepartiDett* frmRepartiDett = nullptr;

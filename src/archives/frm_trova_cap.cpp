@@ -6,8 +6,7 @@
 #include "helpers.h"
 
 TfrmTrovaCap::TfrmTrovaCap(QWidget* parent)
-    : ListWindow(QStringLiteral("TfrmTrovaCap"), QStringLiteral("frmTrovaCap"), QStringLiteral("Trova Cap"), 0,
-                 form_DB->TableIndirizzi, parent) {
+    : ListWindow(QStringLiteral("TfrmTrovaCap"), form_DB->TableIndirizzi, parent) {
     setCloseBox(false);
     // A picker: only "Indietro" of the list tool bar.
     for (SpeedButton* b : {spdHelp, spdAggiorna, spdElimina, spdInserisci, spdAvanti}) b->hide();

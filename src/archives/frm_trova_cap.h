@@ -29,4 +29,4 @@ public:
                          QWidget* municipalityLookup, const std::function<void()>& markModified);
 };
 
-extern TfrmTrovaCap* frmTrovaCap;
+inline TfrmTrovaCap* frmTrovaCap = nullptr;

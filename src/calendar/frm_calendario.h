@@ -1,13 +1,14 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 // "Calendario": not built yet; exists so the program creates every window.
 class TfrmCalendario : public Form {
     Q_OBJECT
 public:
     explicit TfrmCalendario(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmCalendario"), QStringLiteral("frmCalendario"), QStringLiteral("Calendario"), 800, parent) {}
+        : Form(WindowFacts(QStringLiteral("TfrmCalendario")), parent) {}
 };
 
-extern TfrmCalendario* frmCalendario;
+inline TfrmCalendario* frmCalendario = nullptr;

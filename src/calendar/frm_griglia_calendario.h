@@ -1,13 +1,14 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 // "Calendario": not built yet; exists so the program creates every window.
 class TfrmGrigliaCalendario : public Form {
     Q_OBJECT
 public:
     explicit TfrmGrigliaCalendario(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmGrigliaCalendario"), QStringLiteral("frmGrigliaCalendario"), QStringLiteral("Calendario"), 2300, parent) {}
+        : Form(WindowFacts(QStringLiteral("TfrmGrigliaCalendario")), parent) {}
 };
 
-extern TfrmGrigliaCalendario* frmGrigliaCalendario;
+inline TfrmGrigliaCalendario* frmGrigliaCalendario = nullptr;

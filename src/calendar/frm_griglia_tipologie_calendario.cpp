@@ -4,8 +4,7 @@
 #include "frm_tipologia_calendario.h"
 
 TfrmGrigliaTipologieCalendario::TfrmGrigliaTipologieCalendario(QWidget* parent)
-    : ListWindow(QStringLiteral("TfrmGrigliaTipologieCalendario"), QStringLiteral("frmGrigliaTipologieCalendario"),
-                 QStringLiteral("Tipologie Calendario"), 2500, form_DB->TableTipologiaCalendario, parent) {
+    : ListWindow(QStringLiteral("TfrmGrigliaTipologieCalendario"), form_DB->TableTipologiaCalendario, parent) {
     setColumns({{"Descrizione", 300, "Descrizione"}});
     addSearchBoxes(QString(), {{"Edit1", "Ricerca Per Descrizione", "Descrizione"}});
     setDeleteQuestion(QStringLiteral("Sei sicuro di voler eliminare la tipologia di Calendario ?"));

@@ -11,4 +11,4 @@ public:
     RecordWindow* recordWindow() const override;
 };
 
-extern TfrmGrigliaTipologieCalendario* frmGrigliaTipologieCalendario;
+inline TfrmGrigliaTipologieCalendario* frmGrigliaTipologieCalendario = nullptr;

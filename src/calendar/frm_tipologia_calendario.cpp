@@ -3,8 +3,7 @@
 #include "form_db.h"
 
 TfrmTipologiaCalendario::TfrmTipologiaCalendario(QWidget* parent)
-    : RecordWindow(QStringLiteral("TfrmTipologiaCalendario"), QStringLiteral("frmTipologiaCalendario"),
-                   QStringLiteral("Tipologie di Calendario"), 2500, form_DB->TableTipologiaCalendario, parent) {
+    : RecordWindow(QStringLiteral("TfrmTipologiaCalendario"), form_DB->TableTipologiaCalendario, parent) {
     setSaveCaption(QStringLiteral("salva"));
     addInputs({
         {.control = "DBEdit2", .label = "Descrizione", .column = "Descrizione",

@@ -8,4 +8,4 @@ public:
     explicit TfrmTipologiaCalendario(QWidget* parent = nullptr);
 };
 
-extern TfrmTipologiaCalendario* frmTipologiaCalendario;
+inline TfrmTipologiaCalendario* frmTipologiaCalendario = nullptr;

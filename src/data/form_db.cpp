@@ -7,7 +7,6 @@ QString DatabasePath;
 QString DatabaseBrowsePath;
 QString ConnectionString;
 QString ProgramDrive;
-Tform_DB* form_DB = nullptr;
 
 namespace {
 

@@ -83,4 +83,4 @@ private:
     std::vector<Dataset*> datasets_;
 };
 
-extern Tform_DB* form_DB;
+inline Tform_DB* form_DB = nullptr;

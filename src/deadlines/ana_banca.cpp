@@ -54,8 +54,7 @@ public:
 }  // namespace
 
 TAnaBanca::TAnaBanca(QWidget* parent)
-    : RecordWindow(QStringLiteral("TAnaBanca"), QStringLiteral("AnaBanca"), QStringLiteral("Anagrafica Banche"), 1200,
-                   form_DB->Table5, parent) {
+    : RecordWindow(QStringLiteral("TAnaBanca"), form_DB->Table5, parent) {
     addInputs({
         {.control = "DBEdit1", .label = "Banca", .column = "Banca",
          .required = "Attenzione manca la denominazione della Banca"},

@@ -15,4 +15,4 @@ protected:
     void beforeStore() override;
 };
 
-extern TAnaBanca* AnaBanca;
+inline TAnaBanca* AnaBanca = nullptr;

@@ -5,8 +5,7 @@
 #include "helpers.h"
 
 TfrmGrigliaBanche::TfrmGrigliaBanche(QWidget* parent)
-    : ListWindow(QStringLiteral("TfrmGrigliaBanche"), QStringLiteral("frmGrigliaBanche"), QStringLiteral("Banche"), 1300,
-                 form_DB->Table5, parent) {
+    : ListWindow(QStringLiteral("TfrmGrigliaBanche"), form_DB->Table5, parent) {
     setColumns({
         {"Banca", 250, "Banca"},
         {"Comune", 180, "Comune"},

@@ -17,4 +17,4 @@ protected:
     void afterNewRowStored(Dataset&) override {}
 };
 
-extern TfrmGrigliaBanche* frmGrigliaBanche;
+inline TfrmGrigliaBanche* frmGrigliaBanche = nullptr;

@@ -5,8 +5,7 @@
 #include "frm_mod_pagam_dett.h"
 
 TfrmModPagam::TfrmModPagam(QWidget* parent)
-    : ListWindow(QStringLiteral("TfrmModPagam"), QStringLiteral("frmModPagam"), QStringLiteral("Modalità di Pagamento"),
-                 3200, form_DB->TableModPaga, parent) {
+    : ListWindow(QStringLiteral("TfrmModPagam"), form_DB->TableModPaga, parent) {
     setColumns({{"Descrizione", 300, "Descrizione"}});
     addSearchBoxes(QString(), {{"Edit1", "Ricerca Per Descrizione", "Descrizione"}});
     setGridLayout(QStringLiteral("frmModPagam_Griglia"), {"Salva Griglia", "Elimina Colonna", "Reset Griglia"});

@@ -11,4 +11,4 @@ public:
     void FormActivate() override;
 };
 
-extern TfrmModPagam* frmModPagam;
+inline TfrmModPagam* frmModPagam = nullptr;

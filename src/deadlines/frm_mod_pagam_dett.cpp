@@ -3,8 +3,7 @@
 #include "form_db.h"
 
 TfrmModPagamDett::TfrmModPagamDett(QWidget* parent)
-    : RecordWindow(QStringLiteral("TfrmModPagamDett"), QStringLiteral("frmModPagamDett"),
-                   QStringLiteral("Modalità di Pagamento"), 3100, form_DB->TableModPaga, parent) {
+    : RecordWindow(QStringLiteral("TfrmModPagamDett"), form_DB->TableModPaga, parent) {
     addInputs({
         {.control = "DBEdit1", .label = "Descrizione", .column = "Descrizione",
          .required = "Attenzione manca la Descrizione", .caption = "Messaggio di Errore"},

@@ -8,4 +8,4 @@ public:
     explicit TfrmModPagamDett(QWidget* parent = nullptr);
 };
 
-extern TfrmModPagamDett* frmModPagamDett;
+inline TfrmModPagamDett* frmModPagamDett = nullptr;

@@ -30,8 +30,7 @@ QString AmountText(const QVariant& value) {
 }  // namespace
 
 TfrmPromemoriaScadenze::TfrmPromemoriaScadenze(QWidget* parent)
-    : Form(QStringLiteral("TfrmPromemoriaScadenze"), QStringLiteral("frmPromemoriaScadenze"),
-           QStringLiteral("Promemoria Scadenze"), 0, parent) {
+    : Form(WindowFacts(QStringLiteral("TfrmPromemoriaScadenze")), parent) {
     setWindowState(Qt::WindowMaximized);
     auto* outer = new QVBoxLayout(this);
     auto* toolbar = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 class SpeedButton;
 class StringGrid;
@@ -31,4 +32,4 @@ public:
     void StringGrid2DblClick(int row);
 };
 
-extern TfrmPromemoriaScadenze* frmPromemoriaScadenze;
+inline TfrmPromemoriaScadenze* frmPromemoriaScadenze = nullptr;

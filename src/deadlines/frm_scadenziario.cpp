@@ -13,8 +13,7 @@
 #include <QPushButton>
 
 TfrmScadenziario::TfrmScadenziario(QWidget* parent)
-    : ListWindow(QStringLiteral("TfrmScadenziario"), QStringLiteral("frmScadenziario"), QStringLiteral("Scadenze"), 1700,
-                 form_DB->TableCercaScadenze, parent) {
+    : ListWindow(QStringLiteral("TfrmScadenziario"), form_DB->TableCercaScadenze, parent) {
     setWindowState(Qt::WindowMaximized);
     setColumns({{"DataScadenza", 125, "DataScadenza"},
                 {"DataPagamento", 130, "DataPagamento"},

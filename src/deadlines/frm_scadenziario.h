@@ -41,4 +41,4 @@ public:
     static bool IsOverdue(const QVariant& dueDate, const QVariant& paymentDate);
 };
 
-extern TfrmScadenziario* frmScadenziario;
+inline TfrmScadenziario* frmScadenziario = nullptr;

@@ -25,8 +25,7 @@ void ShowError(const QString& text) { dialogs().message(text, kError, MsgButtons
 }  // namespace
 
 TfrmScadenziarioDettaglio::TfrmScadenziarioDettaglio(QWidget* parent)
-    : RecordWindow(QStringLiteral("TfrmScadenziarioDettaglio"), QStringLiteral("frmScadenziarioDettaglio"),
-                   QStringLiteral("Scadenze"), 700, form_DB->TableScadenze, parent) {
+    : RecordWindow(QStringLiteral("TfrmScadenziarioDettaglio"), form_DB->TableScadenze, parent) {
     addInputs({
         {.control = "LookClienti", .label = "Associato", .column = "Associato_ID", .kind = InputKind::Lookup,
          .required = "Attenzione manca l'Associato !!", .list = form_DB->TableAssociati, .keyField = "Id",

@@ -89,4 +89,4 @@ private:
     void setToday(const QString& column);
 };
 
-extern TfrmScadenziarioDettaglio* frmScadenziarioDettaglio;
+inline TfrmScadenziarioDettaglio* frmScadenziarioDettaglio = nullptr;

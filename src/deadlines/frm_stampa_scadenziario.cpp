@@ -20,8 +20,7 @@ const QString kWarning = QStringLiteral("Messaggio di avviso!!");
 }  // namespace
 
 TfrmStampaScadenziario::TfrmStampaScadenziario(QWidget* parent)
-    : Form(QStringLiteral("TfrmStampaScadenziario"), QStringLiteral("frmStampaScadenziario"),
-           QStringLiteral("Stampa Scadenziario"), 0, parent) {
+    : Form(WindowFacts(QStringLiteral("TfrmStampaScadenziario")), parent) {
     auto* outer = new QVBoxLayout(this);
     auto* toolbar = new QHBoxLayout;
     spdHelp = new SpeedButton(QStringLiteral("Aiuto"), QString(), this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 class MaskEdit;
 class QPushButton;
@@ -28,4 +29,4 @@ public:
     static QString ChartHeading(const QString& from, const QString& to);
 };
 
-extern TfrmStampaScadenziario* frmStampaScadenziario;
+inline TfrmStampaScadenziario* frmStampaScadenziario = nullptr;

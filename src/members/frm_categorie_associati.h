@@ -1,13 +1,14 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 // "Categoria Associati": not built yet; exists so the program creates every window.
 class TfrmCategorieAssociati : public Form {
     Q_OBJECT
 public:
     explicit TfrmCategorieAssociati(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmCategorieAssociati"), QStringLiteral("frmCategorieAssociati"), QStringLiteral("Categoria Associati"), 1100, parent) {}
+        : Form(WindowFacts(QStringLiteral("TfrmCategorieAssociati")), parent) {}
 };
 
-extern TfrmCategorieAssociati* frmCategorieAssociati;
+inline TfrmCategorieAssociati* frmCategorieAssociati = nullptr;

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 // "Parametri contributi associativi": not built yet; exists so the program creates every window.
 class TfrmFasceEconomiche : public Form {
     Q_OBJECT
 public:
     explicit TfrmFasceEconomiche(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmFasceEconomiche"), QStringLiteral("frmFasceEconomiche"), QStringLiteral("Parametri contributi associativi"), 1100, parent) {}
+        : Form(WindowFacts(QStringLiteral("TfrmFasceEconomiche")), parent) {}
 };
 
-extern TfrmFasceEconomiche* frmFasceEconomiche;
+inline TfrmFasceEconomiche* frmFasceEconomiche = nullptr;

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 // "Files": not built yet; exists so the program creates every window.
 class TfrmFilesDettaglio : public Form {
     Q_OBJECT
 public:
     explicit TfrmFilesDettaglio(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmFilesDettaglio"), QStringLiteral("frmFilesDettaglio"), QStringLiteral("Files"), 600, parent) {}
+        : Form(WindowFacts(QStringLiteral("TfrmFilesDettaglio")), parent) {}
 };
 
-extern TfrmFilesDettaglio* frmFilesDettaglio;
+inline TfrmFilesDettaglio* frmFilesDettaglio = nullptr;

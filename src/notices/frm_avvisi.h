@@ -1,13 +1,14 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 // "Avvisi": not built yet; exists so the program creates every window.
 class TfrmAvvisi : public Form {
     Q_OBJECT
 public:
     explicit TfrmAvvisi(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmAvvisi"), QStringLiteral("frmAvvisi"), QStringLiteral("Avvisi"), 3500, parent) {}
+        : Form(WindowFacts(QStringLiteral("TfrmAvvisi")), parent) {}
 };
 
-extern TfrmAvvisi* frmAvvisi;
+inline TfrmAvvisi* frmAvvisi = nullptr;

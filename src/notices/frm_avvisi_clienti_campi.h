@@ -1,13 +1,14 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 // "Avvisi per associati": not built yet; exists so the program creates every window.
 class TfrmAvvisiClienti_Campi : public Form {
     Q_OBJECT
 public:
     explicit TfrmAvvisiClienti_Campi(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmAvvisiClienti_Campi"), QStringLiteral("frmAvvisiClienti_Campi"), QStringLiteral("Avvisi per associati"), 3600, parent) {}
+        : Form(WindowFacts(QStringLiteral("TfrmAvvisiClienti_Campi")), parent) {}
 };
 
-extern TfrmAvvisiClienti_Campi* frmAvvisiClienti_Campi;
+inline TfrmAvvisiClienti_Campi* frmAvvisiClienti_Campi = nullptr;

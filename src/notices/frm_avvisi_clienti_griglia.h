@@ -1,13 +1,14 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 // "Avvisi per Associati": not built yet; exists so the program creates every window.
 class TfrmAvvisiClienti_Griglia : public Form {
     Q_OBJECT
 public:
     explicit TfrmAvvisiClienti_Griglia(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmAvvisiClienti_Griglia"), QStringLiteral("frmAvvisiClienti_Griglia"), QStringLiteral("Avvisi per Associati"), 3800, parent) {}
+        : Form(WindowFacts(QStringLiteral("TfrmAvvisiClienti_Griglia")), parent) {}
 };
 
-extern TfrmAvvisiClienti_Griglia* frmAvvisiClienti_Griglia;
+inline TfrmAvvisiClienti_Griglia* frmAvvisiClienti_Griglia = nullptr;

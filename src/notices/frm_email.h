@@ -1,13 +1,14 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 // "Email": not built yet; exists so the program creates every window.
 class TfrmEmail : public Form {
     Q_OBJECT
 public:
     explicit TfrmEmail(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmEmail"), QStringLiteral("frmEmail"), QStringLiteral("Email"), 2100, parent) {}
+        : Form(WindowFacts(QStringLiteral("TfrmEmail")), parent) {}
 };
 
-extern TfrmEmail* frmEmail;
+inline TfrmEmail* frmEmail = nullptr;

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 // "Avvisi": not built yet; exists so the program creates every window.
 class TfrmGrigliaAvvisi : public Form {
     Q_OBJECT
 public:
     explicit TfrmGrigliaAvvisi(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmGrigliaAvvisi"), QStringLiteral("frmGrigliaAvvisi"), QStringLiteral("Avvisi"), 3400, parent) {}
+        : Form(WindowFacts(QStringLiteral("TfrmGrigliaAvvisi")), parent) {}
 };
 
-extern TfrmGrigliaAvvisi* frmGrigliaAvvisi;
+inline TfrmGrigliaAvvisi* frmGrigliaAvvisi = nullptr;

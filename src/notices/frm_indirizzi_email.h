@@ -1,13 +1,14 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 // "Indirizzi Email": not built yet; exists so the program creates every window.
 class TfrmIndirizziEmail : public Form {
     Q_OBJECT
 public:
     explicit TfrmIndirizziEmail(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmIndirizziEmail"), QStringLiteral("frmIndirizziEmail"), QStringLiteral("Indirizzi Email"), 2200, parent) {}
+        : Form(WindowFacts(QStringLiteral("TfrmIndirizziEmail")), parent) {}
 };
 
-extern TfrmIndirizziEmail* frmIndirizziEmail;
+inline TfrmIndirizziEmail* frmIndirizziEmail = nullptr;

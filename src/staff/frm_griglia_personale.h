@@ -1,13 +1,14 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 // "Personale": not built yet; exists so the program creates every window.
 class TfrmGrigliaPersonale : public Form {
     Q_OBJECT
 public:
     explicit TfrmGrigliaPersonale(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmGrigliaPersonale"), QStringLiteral("frmGrigliaPersonale"), QStringLiteral("Personale"), 3000, parent) {}
+        : Form(WindowFacts(QStringLiteral("TfrmGrigliaPersonale")), parent) {}
 };
 
-extern TfrmGrigliaPersonale* frmGrigliaPersonale;
+inline TfrmGrigliaPersonale* frmGrigliaPersonale = nullptr;

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "form.h"
+#include "window_table.h"
 
 // "Personale": not built yet; exists so the program creates every window.
 class TfrmPersonaleDettaglio : public Form {
     Q_OBJECT
 public:
     explicit TfrmPersonaleDettaglio(QWidget* parent = nullptr)
-        : Form(QStringLiteral("TfrmPersonaleDettaglio"), QStringLiteral("frmPersonaleDettaglio"), QStringLiteral("Personale"), 2900, parent) {}
+        : Form(WindowFacts(QStringLiteral("TfrmPersonaleDettaglio")), parent) {}
 };
 
-extern TfrmPersonaleDettaglio* frmPersonaleDettaglio;
+inline TfrmPersonaleDettaglio* frmPersonaleDettaglio = nullptr;

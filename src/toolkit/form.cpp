@@ -62,6 +62,11 @@ Form::Form(QString className, const QString& objectName, const QString& caption,
     installHelpKeyFilter();
 }
 
+Form::Form(const FormFacts& facts, QWidget* parent)
+    : Form(facts.className, facts.objectName, facts.caption, facts.helpContext, parent)
+{
+}
+
 Form::~Form() = default;
 
 void Form::setCloseBox(bool on)

@@ -7,6 +7,14 @@
 
 class QCloseEvent;
 
+// What identifies a window to the user and to the help.
+struct FormFacts {
+    QString className;
+    QString objectName;
+    QString caption;
+    int helpContext = 0;
+};
+
 // Base class of every window of the program: a top-level window that carries
 // its class name, caption and help context, and the lifecycle hooks that the
 // modal runner (Dialogs::showModal) calls.
@@ -15,6 +23,7 @@ class Form : public QWidget {
 public:
     Form(QString className, const QString& objectName, const QString& caption, int helpContext,
          QWidget* parent = nullptr);
+    explicit Form(const FormFacts& facts, QWidget* parent = nullptr);
     ~Form() override;
 
     const QString& className() const { return className_; }

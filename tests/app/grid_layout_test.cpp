@@ -2,7 +2,9 @@
 #include "form_db.h"
 #include "frm_mod_pagam.h"
 #include "grid_layout.h"
+#include "scripted_dialogs.h"
 #include "test_program.h"
+#include "window_table.h"
 
 #include <QAction>
 #include <QMenu>
@@ -45,9 +47,10 @@ TEST_F(GridLayouts, FirstStartStoresEveryRegisteredDesign) {
                            "TotaleCampiPredefiniti) values ('PC2', 'frmModPagam_Griglia', 'Id|', '10|', 'x|', 1)");
     LoadAllGridLayouts();
     int stored = 0;
-    for (const QString& name : LayoutLoadOrder()) {
+    for (const DeclaredLayout& d : LayoutLoadOrder()) {
+        const QString name = QString::fromUtf8(d.key.name);
         const Row row = StoredRow(t, "PC1", name);
-        if (row.totale < 0) continue;  // a grid of a window not built yet
+        ASSERT_GE(row.totale, 0) << name.toStdString();
         ++stored;
         EXPECT_EQ(row.campiUtente, row.campiPredefiniti) << name.toStdString();
         EXPECT_EQ(row.widthUtente, row.widthPredefiniti) << name.toStdString();
@@ -154,6 +157,37 @@ TEST_F(GridLayouts, HighlightPaintsGiacenzaOnly) {
     EXPECT_FALSE(columns[0].color.isValid());
     EXPECT_EQ(columns[1].color, QColor(240, 189, 15));
     EXPECT_FALSE(StoredToGridColumns({{"Giacenza", 10, "G"}}, false)[0].color.isValid());
+}
+
+// Every layout the window table declares is saved by its window's grid and
+// shown again at the next start of the program.
+TEST(GridLayoutsAcrossStarts, EveryDeclaredGridKeepsItsSavedLayout) {
+    StartupProgram p("PC1");
+    p.placeHelpFile();
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(p.start(), Startup::Outcome::Running);
+    p.activate();
+    QHash<QString, int> saved;
+    for (const DeclaredLayout& d : LayoutLoadOrder()) {
+        const QString name = QString::fromUtf8(d.key.name);
+        DBGrid* grid = LayoutGrid(name);
+        ASSERT_NE(grid, nullptr) << d.key.name;
+        QVector<GridColumn> columns = grid->columns();
+        ASSERT_FALSE(columns.isEmpty()) << d.key.name;
+        columns[0].width = 61 + d.key.loadOrder;
+        grid->setColumns(columns);
+        SaveGridLayout(name, *grid, false);
+        saved.insert(name, columns[0].width);
+    }
+    p.stop();
+    ASSERT_EQ(p.start(), Startup::Outcome::Running);
+    p.activate();
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
+        DBGrid* grid = LayoutGrid(it.key());
+        ASSERT_NE(grid, nullptr) << it.key().toStdString();
+        EXPECT_EQ(grid->columns()[0].width, it.value()) << it.key().toStdString();
+    }
+    p.stop();
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include "form1.h"
 #include "form_db.h"
 #include "frm_mod_pagam.h"
+#include "frm_reparti.h"
+#include "grid_layout.h"
 #include "program.h"
+#include "window_table.h"
 #include "scripted_dialogs.h"
 #include "test_program.h"
 
@@ -12,31 +15,45 @@
 
 namespace {
 
-TEST(ProgramObject, CreatesEveryWindowInItsOrderAndLetsThemGo) {
+// Every window of the table is created, shows its caption, answers F1 with
+// its help context, and its pointer is cleared when the program goes.
+TEST(ProgramObject, EveryWindowOfTheTableShowsAndAsksForItsHelp) {
     {
         TestProgram t;
-        const auto& table = WindowTable();
-        ASSERT_EQ(table.size(), 49u);
-        EXPECT_STREQ(table[1].objectName, "form_DB");
         EXPECT_EQ(t.db().objectName(), "form_DB");
-        EXPECT_EQ(t.db().caption(), "databases");
         const auto& windows = t.program().windows();
-        ASSERT_EQ(windows.size(), 48u);
         size_t w = 0;
-        for (const WindowEntry& e : table) {
-            if (QString(e.objectName) == "form_DB") continue;
+        for (const WindowEntry& e : WindowTable()) {
+            if (!e.create) continue;
+            ASSERT_LT(w, windows.size());
             Form* f = windows[w++];
             EXPECT_EQ(f->className(), e.className);
             EXPECT_EQ(f->objectName(), e.objectName);
-            EXPECT_EQ(f->caption(), QString::fromUtf8(e.caption));
             EXPECT_FALSE(f->isVisible());
+            f->show();
+            EXPECT_EQ(f->windowTitle(), QString::fromUtf8(e.caption)) << e.className;
+            const qsizetype before = t.system().helpShown().size();
+            f->requestHelp();
+            ASSERT_EQ(t.system().helpShown().size(), before + 1);
+            EXPECT_EQ(t.system().helpShown().back().context, e.helpContext) << e.className;
+            f->hide();
         }
+        EXPECT_EQ(w, windows.size());
         EXPECT_EQ(Form1, windows.front());
-        EXPECT_EQ(frmModPagam->helpContext(), 3200);
     }
     EXPECT_EQ(Form1, nullptr);
     EXPECT_EQ(frmModPagam, nullptr);
     EXPECT_EQ(form_DB, nullptr);
+}
+
+TEST(ProgramObject, AWindowMissingFromTheTableCannotBeBuilt) {
+    EXPECT_THROW(WindowFacts(QStringLiteral("TfrmNonDichiarata")), std::logic_error);
+    TestProgram t;
+    auto* grid = new DBGrid(frmModPagam);
+    EXPECT_THROW(RegisterLayoutGrid(QStringLiteral("frmNonDichiarata"), grid, {}), std::logic_error);
+    // A declared layout registered from a window other than its owner is refused too.
+    auto* foreign = new DBGrid(frmReparti);
+    EXPECT_THROW(RegisterLayoutGrid(QStringLiteral("frmModPagam_Griglia"), foreign, {}), std::logic_error);
 }
 
 TEST(ProgramObject, HelpOpensAtTheWindowsContext) {
