@@ -160,7 +160,7 @@ void TfrmScadenziario::spdInserisciClick() {
 void TfrmScadenziario::spdAvantiClick() {
     Dataset& list = *dataset();
     if (!list.isOpen() || list.isEmpty()) return;
-    frmScadenziarioDettaglio->OpenById(list.field(QStringLiteral("ID")).toLongLong(), true);
+    if (!frmScadenziarioDettaglio->OpenById(list.field(QStringLiteral("ID")).toLongLong(), true)) list.requery();
 }
 
 void TfrmScadenziario::spdEliminaClick() {

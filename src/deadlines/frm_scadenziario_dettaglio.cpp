@@ -117,7 +117,11 @@ bool TfrmScadenziarioDettaglio::OpenById(qint64 id, bool showMemberLookup) {
     ds.close();
     ds.setSql(QStringLiteral("select * from Scadenze where ID = ") + QString::number(id));
     ds.open();
-    if (ds.isEmpty()) return false;
+    if (ds.isEmpty()) {
+        // Another workstation deleted it since the list was read.
+        ShowError(QStringLiteral("Attenzione la scadenza non è più presente in archivio !!"));
+        return false;
+    }
     showMember(showMemberLookup);
     dialogs().showModal(*this);
     showMember(false);

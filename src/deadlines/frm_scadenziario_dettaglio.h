@@ -17,7 +17,7 @@ public:
     // the window modally and hides the extras again. ----
 
     // An existing deadline by key (the schedule's "Avanti", the reminders);
-    // false when the archive no longer holds it.
+    // false, after telling the user, when the archive no longer holds it.
     bool OpenById(qint64 id, bool showMember);
     // The member record's "Modifica" and double click: the current row of
     // TableScadenze, when it holds one.

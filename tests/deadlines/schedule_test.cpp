@@ -245,6 +245,16 @@ TEST_F(Schedule, AvantiOpensTheListRowAndEliminaDeletesIt) {
         });
         frmScadenziario->DBGrid1DblClick();
 
+        // Deleted meanwhile by another workstation: told, and the list re-read.
+        t.connection().execute("insert into Scadenze (Id, DataScadenza, DataPagamento) values "
+                               "(8, '2025-01-01 00:00:00', '2025-01-02 00:00:00')");
+        frmScadenziario->spdAggiorna->click();
+        ASSERT_TRUE(list().locate("Id", 8));
+        t.connection().execute("delete from Scadenze where Id = 8");
+        dialogs.expectMessage("Attenzione la scadenza non è più presente in archivio !!", "Messaggio di errore");
+        frmScadenziario->spdAvanti->click();
+        EXPECT_EQ(ids(), QStringList({"4"}));
+
         dialogs.expectMessage("Sei sicuro di voler eliminare il Record?", "Messaggio di avviso", MsgAnswer::No);
         frmScadenziario->spdElimina->click();
         EXPECT_EQ(ids(), QStringList({"4"}));
