@@ -17,14 +17,7 @@ const QString& ArchivePath() {
     return path;
 }
 
-long ResidentKb() {
-    QFile f("/proc/self/statm");
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
-}
-
-int64_t RawScan(const QString& jetSql) { return RawScanRows(ArchivePath(), jetSql); }
+int64_t RawScan(const QString& jetSql) { return RawScan(ArchivePath(), jetSql); }
 
 struct Members {
     Connection connection;

@@ -23,7 +23,7 @@ QString OpenDeadlines() { return TfrmScadenziario::ListSql(TfrmScadenziario::Mod
 
 void BM_Deadlines_Open_RawScan(benchmark::State& state) {
     int64_t rows = 0;
-    for (auto _ : state) rows = RawScanRows(ArchivePath(), OpenDeadlines());
+    for (auto _ : state) rows = RawScan(ArchivePath(), OpenDeadlines());
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_Deadlines_Open_RawScan)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,11 @@
 #include "connection.h"
 #include "jet_sql.h"
 
+#include "jet_sql.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -117,7 +122,15 @@ QString GeneratedArchive(const GeneratedArchiveSize& size) {
     return path;
 }
 
-int64_t RawScanRows(const QString& archive, const QString& jetSql) {
+long ResidentKb() {
+    QFile f("/proc/self/statm");
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
+}
+
+// The engine alone: a plain connection, every column of every row read.
+int64_t RawScan(const QString& archive, const QString& jetSql) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(archive.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;

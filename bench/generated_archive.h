@@ -15,6 +15,8 @@ struct GeneratedArchiveSize {
 
 QString GeneratedArchive(const GeneratedArchiveSize& size);
 
-// The engine alone on the archive: a plain read-only connection, every
-// column of every row of the (Jet) statement read; returns the rows.
-int64_t RawScanRows(const QString& archive, const QString& jetSql);
+// The process's resident memory now, in KiB.
+long ResidentKb();
+// The engine alone on a plain read-only connection: every column of every
+// row of the statement read; returns the row count.
+int64_t RawScan(const QString& archive, const QString& jetSql);

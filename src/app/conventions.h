@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QColor>
 #include <QObject>
 #include <QWidget>
@@ -42,3 +43,20 @@ void FocusNext(QWidget* from, bool forward = true);
 
 // True for key presses that change the text of an input.
 bool IsEditingKey(int key, const QString& text);
+
+// The hourglass while work runs; released at the end of the scope or earlier
+// (before a message box, say).
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { release(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+    void release() {
+        if (active_) QApplication::restoreOverrideCursor();
+        active_ = false;
+    }
+
+private:
+    bool active_ = true;
+};

@@ -1,6 +1,7 @@
 #include "form1.h"
 #include "window_table.h"
 
+#include "admin_password.h"
 #include "archive.h"
 #include "controls.h"
 #include "conventions.h"
@@ -120,21 +121,6 @@ void ShowModeless(Form& window) {
 bool SamePath(const QString& a, const QString& b) {
     return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
-
-// The hourglass from the clearing of this computer's rows to the end of
-// the start-up work.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { release(); }
-    void release() {
-        if (active_) QApplication::restoreOverrideCursor();
-        active_ = false;
-    }
-
-private:
-    bool active_ = true;
-};
 
 }  // namespace
 
@@ -322,13 +308,9 @@ void TForm1::guarded(const std::function<void()>& handler) {
     }
 }
 
-QString TForm1::PathFilePath() {
-    return QDir(DataFolder.isEmpty() ? ProgramFolder : DataFolder).filePath(QStringLiteral("percorso.txt"));
-}
+QString TForm1::PathFilePath() { return ArchivePathFile(DataFolder.isEmpty() ? ProgramFolder : DataFolder); }
 
-QString TForm1::DefaultDatabasePath() {
-    return QDir(DataFolder.isEmpty() ? ProgramFolder : DataFolder).filePath(QStringLiteral("archivio.db"));
-}
+QString TForm1::DefaultDatabasePath() { return DefaultArchivePath(DataFolder.isEmpty() ? ProgramFolder : DataFolder); }
 
 // ---- Start-up sequence ----
 
@@ -344,21 +326,14 @@ void TForm1::FormActivate() {
 }
 
 bool TForm1::findDatabase() {
-    const QString pathFile = PathFilePath();
-    QString path;
-    if (QFileInfo::exists(pathFile)) {
-        const QString text = ReadTextFile(pathFile);
-        Memo1->setPlainText(text);
-        path = text.trimmed().section(u'\n', 0, 0).trimmed();
-    }
-    if (path.isEmpty()) {
-        path = DefaultDatabasePath();
+    const ArchiveLocation where = LocateArchive(DataFolder.isEmpty() ? ProgramFolder : DataFolder);
+    const QString path = where.path;
+    if (where.isDefault) {
         Memo1->setPlainText(path);
-        WriteTextFile(pathFile, path + u'\n');
+        WriteTextFile(where.pathFile, path + u'\n');
+    } else {
+        Memo1->setPlainText(where.text);
     }
-    // A relative path is read from the folder of percorso.txt, not from
-    // wherever the program happened to be started.
-    if (QFileInfo(path).isRelative()) path = QFileInfo(pathFile).absoluteDir().absoluteFilePath(path);
     DatabasePath = path;
     DatabaseBrowsePath = QFileInfo(path).absoluteDir().filePath(QStringLiteral("archivio.db"));
 
@@ -418,12 +393,12 @@ void TForm1::finishStartup() {
         Dataset& options = *db.TableOpzioni;
         if (options.isOpen()) options.requery();
         else options.open();
-        const QString password =
-            options.isEmpty() ? QString() : options.field(QStringLiteral("PasswordAmministratore")).toString();
-        if (!password.isEmpty()) {
+        if (AdministratorPasswordSet(options)) {
             dialogs().showModal(*frmPass);
             if (terminated_) return;
-            if (frmPass->Edit1->text() != password) {
+            const bool accepted = CheckAdministratorPassword(options, frmPass->Edit1->text());
+            frmPass->Edit1->clear();
+            if (!accepted) {
                 db.Connessione.close();
                 terminateProgram();
                 return;
@@ -632,7 +607,7 @@ void TForm1::btnAttivitaOpzioniClick() {
 }
 
 void TForm1::btnAttivitaCalendarioClick() {
-    // The calendar list's reset (its BitBtn3Click) is not built yet.
+    frmGrigliaCalendario->BitBtn3Click();
     ShowModal(*frmGrigliaCalendario);
     form_DB->TableCalendario->setFilter(QString());
 }
@@ -711,7 +686,7 @@ void TForm1::btnStoricoCalendarioClick() {
         calendar.setSql(QStringLiteral("select * from Calendario ") + SharedQueryText + QStringLiteral(" order by Data desc"));
         calendar.open();
         calendar.setFilter(QString());
-        // The calendar list's reset (its BitBtn3Click) is not built yet.
+        frmGrigliaCalendario->BitBtn3Click();
         ShowModal(*frmGrigliaCalendario);
     } catch (...) {
         try {

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -187,7 +188,15 @@ void ListWindow::spdAvantiClick() {
     showRecord(false);
 }
 
-void ListWindow::clearSearchForInsert() { dataset_->setFilter(QString()); }
+void ListWindow::clearSearchForInsert() {
+    // The boxes are emptied with the filter, so they never describe a list
+    // that is not shown.
+    for (auto& [box, edit] : searches_) {
+        const QSignalBlocker quiet(edit);
+        edit->clear();
+    }
+    dataset_->setFilter(QString());
+}
 
 void ListWindow::prepareNewRow(Dataset& ds) {
     // A blank description lets the row be stored before the user types one.

@@ -39,7 +39,18 @@ RecordWindow::RecordWindow(const QString& className, Dataset* dataset, QWidget* 
     connect(spdIndietro, &QAbstractButton::clicked, this, [this] { spdIndietroClick(); });
 }
 
-void RecordWindow::addToolbarButton(QWidget* button) { toolbar_->insertWidget(toolbar_->indexOf(spdIndietro), button); }
+void RecordWindow::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    showPage(0);
+    for (const Input& in : inputs_) {
+        // A hidden input (e.g. a lookup only some openers show) cannot take the focus.
+        if (in.row.page != 0 || in.widget->isHidden() || !in.widget->isEnabled() ||
+            !(in.widget->focusPolicy() & Qt::TabFocus))
+            continue;
+        in.widget->setFocus(Qt::OtherFocusReason);
+        break;
+    }
+}
 
 void RecordWindow::setSaveCaption(const QString& caption) { spdSalva->setText(caption); }
 
@@ -71,6 +82,12 @@ void RecordWindow::showPage(int index) {
 int RecordWindow::currentPage() const { return pages_ ? pages_->currentIndex() : 0; }
 
 QWidget* RecordWindow::input(const QString& controlName) const { return byName_.value(controlName); }
+
+QVector<QWidget*> RecordWindow::inputs() const {
+    QVector<QWidget*> out;
+    for (const Input& in : inputs_) out << in.widget;
+    return out;
+}
 
 void RecordWindow::watch(QWidget* control, bool paintFocus, bool navigate, bool tracksChanges) {
     InputBehaviour::Options options;

@@ -70,6 +70,8 @@ public:
 
     Dataset* dataset() const { return dataset_; }
     QWidget* input(const QString& controlName) const;
+    // The inputs in the order of the window's table.
+    QVector<QWidget*> inputs() const;
     template <class T>
     T* input(const QString& controlName) const {
         return qobject_cast<T*>(input(controlName));
@@ -78,6 +80,9 @@ public:
     int currentPage() const;
 
 protected:
+    // Every showing starts on the first page with the focus in the first input.
+    void showEvent(QShowEvent* event) override;
+
     void setPages(const QStringList& titles);
     void addInputs(std::initializer_list<InputRow> inputs);
     // Adds a control of the window's own (a button beside a lookup, an
@@ -88,8 +93,8 @@ protected:
     // Puts controls (e.g. small buttons) on the line of an input already added.
     void addBeside(const QString& inputName, std::initializer_list<QWidget*> controls);
 
-    // A button of the window's own on the toolbar, before "Indietro".
-    void addToolbarButton(QWidget* button);
+    // The toolbar row, for a window's own extra buttons.
+    QHBoxLayout* toolbarLayout() const { return toolbar_; }
     // The toolbar caption of the hidden save button ("Salva" or "salva").
     void setSaveCaption(const QString& caption);
     void setKeyField(const QString& key) { keyField_ = key; }
@@ -123,8 +128,8 @@ private:
     bool isEmpty(const Input& input) const;
 
     Dataset* dataset_;
-    QVBoxLayout* body_ = nullptr;
     QHBoxLayout* toolbar_ = nullptr;
+    QVBoxLayout* body_ = nullptr;
     QTabWidget* pages_ = nullptr;
     QVector<QWidget*> pageWidgets_;
     QVector<Input> inputs_;

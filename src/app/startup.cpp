@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "form1.h"
 #include "form_db.h"
+#include "italian.h"
 #include "program.h"
 #include "splash_form.h"
 #include "system.h"
@@ -12,28 +13,12 @@
 #include <QDir>
 #include <QLocale>
 #include <QSocketNotifier>
-#include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
 QString DataFolder;
-
-QString UserDataFolder() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("Quorvix"));
-}
-
-QString ChooseDataFolder(const QString& programFolder, const QString& userFolder) {
-    // Creating a file is the only reliable test: permissions alone do not
-    // tell a read-only mount or a folder that refuses even the superuser.
-    QTemporaryFile probe(QDir(programFolder).filePath(QStringLiteral(".quorvix-XXXXXX")));
-    if (probe.open()) return programFolder;
-    const QString folder = userFolder.isEmpty() ? UserDataFolder() : userFolder;
-    QDir().mkpath(folder);
-    return folder;
-}
 
 void ShowException(const std::exception& e) {
     dialogs().message(QString::fromStdString(e.what()), QString(), MsgButtons::Ok, MsgIcon::Error);
@@ -140,8 +125,7 @@ void HandleTerminationSignals() {
 int RunProgram(int argc, char** argv) {
     QuorvixApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvix"));
-    // Italian formats whatever the system says: dd/mm/yyyy, decimal comma.
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    InstallItalian();
     try {
         Startup startup(QCoreApplication::applicationDirPath());
         if (startup.begin() != Startup::Outcome::Running) return 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive_location.h"
+
 #include <QString>
 
 #include <exception>
@@ -12,12 +14,6 @@ class TSplashForm;
 // the per-user data folder when the program folder cannot be written (an
 // installed copy). Empty means the program folder.
 extern QString DataFolder;
-
-// The per-user data folder, ~/.local/share/Quorvix.
-QString UserDataFolder();
-// The program folder when a file can be created in it, otherwise the
-// per-user folder (userFolder, default UserDataFolder()), created if missing.
-QString ChooseDataFolder(const QString& programFolder, const QString& userFolder = {});
 
 // The application's standard display of an exception that escapes a
 // handler: an error message with the exception's text.

@@ -69,7 +69,6 @@ void Forget() { *Pointer = nullptr; }
     {#Class, #pointer, caption, help, __VA_ARGS__, Create<Class, &pointer>, Forget<Class, &pointer>}
 
 // Layout load order of the grids still to be built: 2 frmFiltroArticoli_Griglia,
-// 5 frmGrigliaPersonale_Griglia, 11 frmGrigliaCalendario,
 // 12 frmGrigliaAssociati, 13-16 frmAssociatiDettaglio_DBGrid1..4, 17 frmGrigliaAvvisi.
 const std::vector<WindowEntry>& WindowTable() {
     static const std::vector<WindowEntry> table = {
@@ -83,7 +82,7 @@ const std::vector<WindowEntry>& WindowTable() {
         QV_WINDOW(TfrmFiltroArticoli, frmFiltroArticoli, "Stampa Articoli", 11300, {}),
         QV_WINDOW(TfrmScadenziario, frmScadenziario, "Scadenze", 1700, {{"frmScadenziario_Griglia", 8}}),
         QV_WINDOW(TfrmGrigliaBanche, frmGrigliaBanche, "Banche", 1300, {{"frmGrigliaBanche_Griglia", 3}}),
-        QV_WINDOW(TfrmGrigliaPersonale, frmGrigliaPersonale, "Personale", 3000, {}),
+        QV_WINDOW(TfrmGrigliaPersonale, frmGrigliaPersonale, "Personale", 3000, {{"frmGrigliaPersonale_Griglia", 5}}),
         QV_WINDOW(TfrmPersonaleDettaglio, frmPersonaleDettaglio, "Personale", 2900, {}),
         QV_WINDOW(TfrmOpzioni, frmOpzioni, "Opzioni", 2000, {}),
         QV_WINDOW(TfrmGrigliaComuni, frmGrigliaComuni, "Comuni", 1000, {{"frmGrigliaComuni_Griglia", 4}}),
@@ -108,7 +107,7 @@ const std::vector<WindowEntry>& WindowTable() {
         QV_WINDOW(TfrmGrigliaTipologieCalendario, frmGrigliaTipologieCalendario, "Tipologie Calendario", 2500, {}),
         QV_WINDOW(TfrmTipologiaCalendario, frmTipologiaCalendario, "Tipologie di Calendario", 2500, {}),
         QV_WINDOW(TfrmCalendario, frmCalendario, "Calendario", 800, {}),
-        QV_WINDOW(TfrmGrigliaCalendario, frmGrigliaCalendario, "Calendario", 2300, {}),
+        QV_WINDOW(TfrmGrigliaCalendario, frmGrigliaCalendario, "Calendario", 2300, {{"frmGrigliaCalendario", 11}}),
         QV_WINDOW(TfrmCategorieAssociati_Griglia, frmCategorieAssociati_Griglia, "Categorie Associati / Assistiti", 1100, {}),
         QV_WINDOW(TfrmCategorieAssociati, frmCategorieAssociati, "Categoria Associati", 1100, {}),
         QV_WINDOW(TfrmGrigliaAssociati, frmGrigliaAssociati, "Associati / Assistiti", 22000, {}),

@@ -126,11 +126,15 @@ QString Tform_DB::DeadlineListSql(const QString& whereFragment) {
            whereFragment + QStringLiteral(" order by Scadenze.DataScadenza,Scadenze.Numero");
 }
 
-void Tform_DB::FormCreate(const QString& systemComputerName, const QString& programFilePath) {
+QString WorkstationName(const QString& systemComputerName) {
     // Names longer than the old 15-character limit are kept whole: cutting
     // them could make two workstations share (and clear) each other's rows.
-    ComputerName = systemComputerName.trimmed();
-    if (ComputerName.isEmpty()) ComputerName = QStringLiteral("SenzaNome");
+    const QString name = systemComputerName.trimmed();
+    return name.isEmpty() ? QStringLiteral("SenzaNome") : name;
+}
+
+void Tform_DB::FormCreate(const QString& systemComputerName, const QString& programFilePath) {
+    ComputerName = WorkstationName(systemComputerName);
     ProgramDrive = programFilePath.left(3);
 }
 

@@ -14,6 +14,10 @@ extern QString DatabaseBrowsePath;  // starting point of folder choices
 extern QString ConnectionString;    // what the connection was opened with
 extern QString ProgramDrive;        // root of the program's own path
 
+// The key of this computer's rows: the system's name, "SenzaNome" when it
+// has none. The report runner finds its request by the same key.
+QString WorkstationName(const QString& systemComputerName);
+
 // The data module: the one connection and every shared dataset, each under
 // its own name with its design-time statement. Windows bind to these and
 // change only their filter and sort texts (or, for detail datasets, their

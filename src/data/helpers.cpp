@@ -177,6 +177,11 @@ QString FileExtension(const QString& fileName) {
     return dot < 0 ? QString() : fileName.mid(dot + 1);
 }
 
+QString WithDefaultExtension(const QString& path, const QString& extension) {
+    if (!FileExtension(QFileInfo(path).fileName()).isEmpty()) return path;
+    return path + (path.endsWith(u'.') ? extension : QStringLiteral(".") + extension);
+}
+
 qint64 FileSizeKb(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile()) throw FileError(QStringLiteral("Il file %1 non esiste").arg(path));
@@ -211,15 +216,22 @@ QString WithTrailingSeparator(const QString& folder) {
 }
 
 QString CutBetween(const QString& startMarker, const QString& endMarker, QString& source, int limit) {
-    const int start = source.indexOf(startMarker, 0, Qt::CaseInsensitive);
-    if (start < 0) return {};
-    if (limit > 0 && start + 1 > limit) return {};
-    const int from = start + startMarker.size();
-    const int end = source.indexOf(endMarker, from, Qt::CaseInsensitive);
-    if (end < 0) return {};
-    const QString between = source.mid(from, end - from);
-    source = source.mid(end + endMarker.size());
+    qsizetype from = 0;
+    const QString between = CutBetween(startMarker, endMarker, std::as_const(source), from, limit);
+    if (from > 0) source = source.mid(from);
     return between;
+}
+
+QString CutBetween(const QString& startMarker, const QString& endMarker, const QString& source, qsizetype& from,
+                   int limit) {
+    const qsizetype start = source.indexOf(startMarker, from, Qt::CaseInsensitive);
+    if (start < 0) return {};
+    if (limit > 0 && start - from + 1 > limit) return {};
+    const qsizetype begin = start + startMarker.size();
+    const qsizetype end = source.indexOf(endMarker, begin, Qt::CaseInsensitive);
+    if (end < 0) return {};
+    from = end + endMarker.size();
+    return source.mid(begin, end - begin);
 }
 
 QString SemicolonsToCommas(const QString& text) {

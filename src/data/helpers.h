@@ -43,6 +43,10 @@ bool IsValidVatNumber(const QString& text);
 
 // Text after the last "." of a file name, or "" when there is none.
 QString FileExtension(const QString& fileName);
+// A chosen save path with the default extension (without dot) added when
+// the file's own name has none: "agenda" and "agenda." give "agenda.ics",
+// "agenda.txt" stays; a dot in a folder name does not count.
+QString WithDefaultExtension(const QString& path, const QString& extension);
 class FileError : public std::runtime_error {
 public:
     explicit FileError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
@@ -63,6 +67,10 @@ QString WithTrailingSeparator(const QString& folder);
 // follows the end marker. "" and the source unchanged when a marker is
 // missing, or when limit > 0 and the start marker lies beyond it.
 QString CutBetween(const QString& startMarker, const QString& endMarker, QString& source, int limit = 0);
+// The same on the text of source from position `from` (the limit counts from
+// there), which moves past the end marker: long sources are walked without copying.
+QString CutBetween(const QString& startMarker, const QString& endMarker, const QString& source, qsizetype& from,
+                   int limit = 0);
 QString SemicolonsToCommas(const QString& text);
 QString StripSeparators(const QString& text);
 // Long texts shown in grids: their first 400 characters.

@@ -73,8 +73,9 @@ TfrmScadenziarioDettaglio::TfrmScadenziarioDettaglio(QWidget* parent)
 
     small(SpeedButton2, "SpeedButton2", "Ricevuta", "");
     small(spdBollettino, "spdBollettino", "Bollettino", "");
-    addToolbarButton(SpeedButton2);
-    addToolbarButton(spdBollettino);
+    // "Ricevuta" and "Bollettino" stand before "Indietro".
+    for (SpeedButton* b : {SpeedButton2, spdBollettino})
+        toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdIndietro), b);
 
     QWidget* member = input(QStringLiteral("LookClienti"));
     if (auto* form = qobject_cast<QFormLayout*>(member->parentWidget()->layout()))

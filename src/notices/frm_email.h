@@ -1,14 +1,64 @@
 #pragma once
 
 #include "form.h"
-#include "window_table.h"
 
-// "Email": not built yet; exists so the program creates every window.
+#include <QStringList>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressDialog;
+class SpeedButton;
+
+// "Email": composes one message and sends it to each recipient separately.
 class TfrmEmail : public Form {
     Q_OBJECT
 public:
-    explicit TfrmEmail(QWidget* parent = nullptr)
-        : Form(WindowFacts(QStringLiteral("TfrmEmail")), parent) {}
+    explicit TfrmEmail(QWidget* parent = nullptr);
+
+    // What the members and staff grids do before showing the window: empty
+    // subject, text and attachments, and list the non-empty addresses.
+    void prepare(const QStringList& addresses);
+
+    void spdEmailClick();
+    void spdIndietroClick();
+    void BitBtn1Click();
+    void spdInserisciPiccoloClick();
+    void spdEliminaPiccoloClick();
+    void SpeedButton6Click();
+    void SpeedButton5Click();
+    void SpeedButton4Click();
+    void SpeedButton3Click();
+    void SpeedButton1Click();
+
+    QStringList recipients() const;
+    QStringList attachments() const;
+    // The window shown while sending, with the recipient being sent to.
+    QProgressDialog* progress() const { return progress_; }
+
+    SpeedButton* spdEmail;
+    SpeedButton* BitBtn1;
+    SpeedButton* spdHelp;
+    SpeedButton* spdIndietro;
+    QListWidget* txtDestinatario;
+    SpeedButton* spdInserisciPiccolo;
+    SpeedButton* spdEliminaPiccolo;
+    SpeedButton* SpeedButton6;
+    QLineEdit* txtOggetto;
+    QPlainTextEdit* txtTesto;
+    SpeedButton* SpeedButton1;
+    QListWidget* txtAllegati;
+    SpeedButton* SpeedButton5;
+    SpeedButton* SpeedButton4;
+    SpeedButton* SpeedButton3;
+
+protected:
+    void FormActivate() override;
+
+private:
+    QProgressDialog* progress_ = nullptr;
+    bool stopRequested_ = false;
 };
 
 inline TfrmEmail* frmEmail = nullptr;

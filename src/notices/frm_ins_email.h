@@ -1,14 +1,21 @@
 #pragma once
 
 #include "form.h"
-#include "window_table.h"
 
-// "Inserisci Email": not built yet; exists so the program creates every window.
+class QLineEdit;
+class SpeedButton;
+
+// "Inserisci Email": asks for one recipient address.
 class TfrmInsEmail : public Form {
     Q_OBJECT
 public:
-    explicit TfrmInsEmail(QWidget* parent = nullptr)
-        : Form(WindowFacts(QStringLiteral("TfrmInsEmail")), parent) {}
+    explicit TfrmInsEmail(QWidget* parent = nullptr);
+
+    QLineEdit* txtEmail;
+    SpeedButton* spdIndietro;
+
+protected:
+    void FormActivate() override;
 };
 
 inline TfrmInsEmail* frmInsEmail = nullptr;

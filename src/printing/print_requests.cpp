@@ -6,7 +6,7 @@
 #include "startup.h"
 #include "system.h"
 
-#include <QThread>
+#include <QTimer>
 
 int ReportKind = 0;
 QString SharedQueryText;
@@ -68,8 +68,8 @@ struct KindQuery {
 };
 
 // The query of each kind as the runner receives it; kinds 1, 3, 4 and 8
-// get a record id appended, kind 11 the computer name and a closing
-// apostrophe; kind 16 brings its own.
+// get a record id appended, kinds 11 and 17 the computer name; kind 16
+// brings its own.
 constexpr KindQuery kQueries[] = {
     {1,
      "SELECT Associati.NominativoDocumenti, Associati.Via, Associati.Numero, Associati.Comune, "
@@ -203,8 +203,7 @@ constexpr KindQuery kQueries[] = {
      "Associati.Iscrizione_PC_CF, Associati.DataCessazione, Associati.PosizioneArchivio375, "
      "Associati.PosizioneArchivioAltro, Associati.NomeAssociazione, Associati.NomeAssociazione2 FROM "
      "(TempAvvisiAssociati INNER JOIN Associati ON TempAvvisiAssociati.Associato_ID = Associati.Id) INNER "
-     "JOIN TempAvvisi ON TempAvvisiAssociati.NomeComputer = TempAvvisi.NomeComputer ORDER BY "
-     "Associati.NominativoDocumenti"},
+     "JOIN TempAvvisi ON TempAvvisiAssociati.NomeComputer = TempAvvisi.NomeComputer"},
     {18, kMembersList},
 };
 
@@ -276,6 +275,12 @@ void Button2Click() {
             case 4: query += CurrentId(*db.TableAssociati); break;
             case 8: query += CurrentId(*db.TablePersonale); break;
             case 11: query += QuoteSql(ComputerName) + u'\''; break;
+            // Only the members chosen on this computer: another computer
+            // preparing a notice at the same time must not add its own.
+            case 17:
+                query += QStringLiteral(" WHERE TempAvvisiAssociati.NomeComputer ='") + QuoteSql(ComputerName) +
+                         QStringLiteral("' ORDER BY Associati.NominativoDocumenti");
+                break;
             case 16: query = SharedQueryText; break;
             default: break;
             }
@@ -295,9 +300,9 @@ void Button2Click() {
         throw;
     }
 
-    // The runner starts a moment after the row is stored.
-    QThread::msleep(150);
-    system().startProgram(folder + QStringLiteral("Stampa"));
+    // The runner starts a moment after the row is stored, without holding
+    // up the window meanwhile.
+    QTimer::singleShot(150, [program = folder + QStringLiteral("Stampa")] { system().startProgram(program); });
 }
 
 bool RequestPrint(int kind) {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
+#include <QShowEvent>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -89,6 +91,39 @@ void Form::requestHelp()
 {
     if (const auto& handler = helpHandler())
         handler(helpContext_);
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    QWidget* opener = QApplication::activeWindow();
+    if (opener == this)
+        opener = nullptr;
+    if (!opener && parentWidget())
+        opener = parentWidget()->window();
+    QScreen* screen = opener ? opener->screen() : this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // Room for the title beside the title bar's own buttons.
+    const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + 160;
+    QSize wanted = size().expandedTo(sizeHint()).expandedTo(QSize(titleWidth, 0));
+    wanted = wanted.boundedTo(available.size());
+    if (wanted != size())
+        resize(wanted);
+    QRect placed(QPoint(0, 0), wanted);
+    placed.moveCenter(opener ? opener->frameGeometry().center() : available.center());
+    if (placed.right() > available.right())
+        placed.moveRight(available.right());
+    if (placed.bottom() > available.bottom())
+        placed.moveBottom(available.bottom());
+    if (placed.left() < available.left())
+        placed.moveLeft(available.left());
+    if (placed.top() < available.top())
+        placed.moveTop(available.top());
+    move(placed.topLeft());
 }
 
 void Form::closeEvent(QCloseEvent* event)

@@ -3,9 +3,17 @@
 //   quorvix-db sql PATH STATEMENT [STATEMENT ...]
 //   quorvix-db check PATH
 //   quorvix-db backup PATH DEST
+//   quorvix-db export-ics PATH FILE
+//   quorvix-db export-vcard PATH FILE [--staff]
+//   quorvix-db import-vcard PATH FILE [--staff] [--on-duplicate skip|overwrite]
 #include "archive.h"
 #include "connection.h"
 #include "database_error.h"
+#include "dataset.h"
+#include "form_db.h"
+#include "helpers.h"
+#include "icalendar_export.h"
+#include "vcard_exchange.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -26,7 +34,9 @@ int Fail(const QString& message) {
 }
 
 int Usage() {
-    return Fail(QStringLiteral("uso: quorvix-db create PERCORSO | sql PERCORSO ISTRUZIONE... | check PERCORSO | backup PERCORSO DESTINAZIONE"));
+    return Fail(QStringLiteral("uso: quorvix-db create PERCORSO | sql PERCORSO ISTRUZIONE... | check PERCORSO | "
+                               "backup PERCORSO DESTINAZIONE | export-ics PERCORSO FILE | export-vcard PERCORSO FILE [--staff] | "
+                               "import-vcard PERCORSO FILE [--staff] [--on-duplicate skip|overwrite]"));
 }
 
 QString CellText(const QVariant& v) {
@@ -109,6 +119,62 @@ int Backup(const QString& path, const QString& dest) {
     return 0;
 }
 
+// The current entries in the calendar grid's default order, through the
+// same writer as the grid's export; FILE is written as given.
+int ExportIcs(const QString& path, const QString& file) {
+    Connection c;
+    OpenExisting(c, path);
+    Dataset calendario(c, QStringLiteral("TableCalendario"));
+    calendario.setSql(Tform_DB::designSql(calendario.name()));
+    calendario.open();
+    QString error;
+    ICalendarResult result;
+    if (!WriteICalendarFile(file, ListedCalendarEvents(calendario), &error, &result)) return Fail(error);
+    out() << "eventi scritti: " << result.written;
+    if (result.skipped > 0) out() << " (senza data, non scritti: " << result.skipped << ')';
+    out() << Qt::endl;
+    return 0;
+}
+
+// Options after ARCHIVE FILE; false on anything not understood.
+bool VCardOptions(const QStringList& options, bool allowDuplicate, VCardTarget& target, VCardDuplicateAction& action) {
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        if (options[i] == QLatin1String("--staff")) {
+            target = VCardTarget::Staff;
+        } else if (allowDuplicate && options[i] == QLatin1String("--on-duplicate") && i + 1 < options.size()) {
+            const QString value = options[++i];
+            if (value == QLatin1String("skip")) action = VCardDuplicateAction::Skip;
+            else if (value == QLatin1String("overwrite")) action = VCardDuplicateAction::Overwrite;
+            else return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+int ExportVCard(const QStringList& args) {
+    VCardTarget target = VCardTarget::Members;
+    VCardDuplicateAction unused = VCardDuplicateAction::Skip;
+    if (!VCardOptions(args.mid(3), false, target, unused)) return Usage();
+    Connection c;
+    OpenExisting(c, args[1]);
+    const int cards = ExportVCards(c, target, ActiveVCardIds(c, target), args[2]);
+    out() << "cards: " << cards << Qt::endl;
+    return 0;
+}
+
+int ImportVCard(const QStringList& args) {
+    VCardTarget target = VCardTarget::Members;
+    VCardDuplicateAction action = VCardDuplicateAction::Skip;  // a script has nobody to ask
+    if (!VCardOptions(args.mid(3), true, target, action)) return Usage();
+    Connection c;
+    OpenExisting(c, args[1]);
+    const VCardImportResult r = ImportVCards(c, args[2], target, action);
+    out() << "added: " << r.added << '\n' << "updated: " << r.updated << '\n' << "skipped: " << r.skipped << Qt::endl;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,8 +191,13 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("sql") && args.size() >= 3) return RunSql(args[1], args.mid(2));
         if (command == QLatin1String("check") && args.size() == 2) return Check(args[1]);
         if (command == QLatin1String("backup") && args.size() == 3) return Backup(args[1], args[2]);
+        if (command == QLatin1String("export-ics") && args.size() == 3) return ExportIcs(args[1], args[2]);
+        if (command == QLatin1String("export-vcard") && args.size() >= 3) return ExportVCard(args);
+        if (command == QLatin1String("import-vcard") && args.size() >= 3) return ImportVCard(args);
     } catch (const DatabaseError& e) {
         return Fail(e.text());
+    } catch (const FileError& e) {
+        return Fail(e.message());
     } catch (const std::exception& e) {
         return Fail(QString::fromUtf8(e.what()));
     }

@@ -10,6 +10,9 @@
 #include "test_program.h"
 
 #include <QApplication>
+#include <QScreen>
+#include "frm_griglia_banche.h"
+#include "ana_banca.h"
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
@@ -108,6 +111,7 @@ TEST_F(Archives, AddLeavingWithoutDescriptionStaysThenSaves) {
         frmModPagam->spdInserisci->click();
         EXPECT_FALSE(frmModPagamDett->spdAnnulla->isVisible());
         EXPECT_EQ(methods().filter(), "");  // the search was cleared to show the new row
+        EXPECT_EQ(frmModPagam->search("Edit1")->text(), "");  // and the box says so
         EXPECT_EQ(methods().field("Descrizione").toString(), "Assegno");
         frmModPagam->spdIndietro->click();
     });
@@ -185,6 +189,36 @@ TEST_F(Archives, EditingARecordWithKeysColoursAndSave) {
         });
         frmModPagam->spdAvanti->click();
         frmModPagam->spdIndietro->click();
+    });
+}
+
+// Every showing of a record window starts on its first input, shows its whole
+// title and inputs, and sits centred on the list that opened it, inside the screen.
+TEST_F(Archives, ARecordWindowOpensOnItsFirstInputCentredOnItsList) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    t.connection().execute("insert into Bank (Banca, Annullato) values ('Banca di prova', false)");
+    t.db().Table5->requery();
+    open(*frmGrigliaBanche, [&](Form&) {
+        frmGrigliaBanche->setWindowState(Qt::WindowNoState);
+        frmGrigliaBanche->setGeometry(screen.left() + 20, screen.top() + 40, 500, 300);
+        frmGrigliaBanche->activateWindow();
+        QApplication::setActiveWindow(frmGrigliaBanche);
+        for (int showing = 0; showing < 2; ++showing) {
+            dialogs.expectModal("AnaBanca", [&](Form& w) {
+                auto* record = static_cast<RecordWindow*>(&w);
+                EXPECT_EQ(QApplication::focusWidget(), record->inputs().front()) << showing;
+                EXPECT_TRUE(screen.contains(w.frameGeometry())) << showing;
+                EXPECT_GE(w.width(), w.fontMetrics().horizontalAdvance(w.windowTitle()));
+                EXPECT_GE(w.height(), w.sizeHint().height());
+                // Centred on the list where the screen allows it, never off the screen.
+                const QPoint centre = frmGrigliaBanche->frameGeometry().center();
+                if (w.width() < centre.x() * 2) EXPECT_NEAR(w.frameGeometry().center().x(), centre.x(), 2);
+                record->inputs().back()->setFocus();
+                record->spdIndietro->click();
+            });
+            frmGrigliaBanche->spdAvanti->click();
+        }
+        frmGrigliaBanche->spdIndietro->click();
     });
 }
 

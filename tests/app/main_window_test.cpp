@@ -187,7 +187,7 @@ TEST_F(MainWindow, ArchiveButtonsShowTheirWindowBetweenEmptiedFilters) {
         {Form1->BitBtn5, "frmCategorieAssociati_Griglia", t.db().TableCategorieAssociati, true, "", {"Edit1"}},
         {Form1->btnFasceEconomiche, "frmGrigliaFasceEconomiche", t.db().TableFasceEconomiche, true, "", {"Edit1"}},
         {Form1->btnArchivioAvvisi, "frmGrigliaAvvisi", t.db().TableAvvisi, true, "", {"Edit1"}},
-        {Form1->btnAttivitaCalendario, "frmGrigliaCalendario", t.db().TableCalendario, false, "", {}},
+        {Form1->btnAttivitaCalendario, "frmGrigliaCalendario", t.db().TableCalendario, true, "", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
@@ -269,7 +269,7 @@ TEST_F(MainWindow, PrintButtonsRequestTheirReports) {
         EXPECT_EQ(t.scalar("select NomeReport from TempStampa where NomeComputer = 'PC1'").toString(),
                   t.folder() + "/" + c.report);
     }
-    EXPECT_EQ(t.system().started().size(), 6);
+    EXPECT_EQ(t.system().waitForStarted(6).size(), 6);
 }
 
 TEST_F(MainWindow, CtrlDTogglesCaricaDitta) {

@@ -103,7 +103,7 @@ TEST_F(PrintRequests, EveryKindWritesItsLayoutsQueryAndFlags) {
               "AS telefono, Personale.Fax, Personale.Cell AS Cellulare, Personale.Indirizzo, Personale.Numero, "
               "Comuni.Comune, Comuni.Provincia, Comuni.Cap FROM Personale LEFT JOIN Comuni ON Personale.Comune_Id = "
               "Comuni.Id WHERE Annullato = false");
-    EXPECT_EQ(t.system().started().size(), 18);
+    EXPECT_EQ(t.system().waitForStarted(18).size(), 18);
     for (const FakeSystem::StartedProgram& p : t.system().started()) {
         EXPECT_EQ(p.path, t.folder() + "/Stampa");
         EXPECT_TRUE(p.args.isEmpty());
@@ -116,11 +116,13 @@ TEST_F(PrintRequests, EachRequestReplacesOnlyThisComputersRow) {
     t.system().setStartResult(false);
     EXPECT_TRUE(RequestPrint(2));
     EXPECT_TRUE(RequestPrint(12));
+    // The runner starts from the event loop: the window is not held up meanwhile.
+    EXPECT_TRUE(t.system().started().isEmpty());
     const QueryResult r = request();
     ASSERT_EQ(r.rows.size(), 1);
     EXPECT_EQ(r.value(0, "NomeReport").toString(), t.folder() + "/Personale.rpt");
     EXPECT_EQ(t.scalar("select NomeReport from TempStampa where NomeComputer = 'PC2'").toString(), "altro.rpt");
-    EXPECT_EQ(t.system().started().size(), 2);
+    EXPECT_EQ(t.system().waitForStarted(2).size(), 2);
 }
 
 TEST_F(PrintRequests, OptionsChooseThePrinterQuestionAndTheSmallLabels) {
@@ -156,7 +158,7 @@ TEST_F(PrintRequests, AKindOutsideTheTableStillStartsTheRunner) {
     EXPECT_TRUE(r.value(0, "Query").isNull());
     EXPECT_TRUE(r.value(0, "PresenzaTestata").toBool());
     EXPECT_FALSE(r.value(0, "Setup").toBool());
-    EXPECT_EQ(t.system().started().size(), 1);
+    EXPECT_EQ(t.system().waitForStarted(1).size(), 1);
 }
 
 TEST_F(PrintRequests, ADatabaseErrorIsShownAndTheRunnerNotStarted) {
@@ -174,7 +176,7 @@ TEST_F(PrintRequests, ADatabaseErrorIsShownAndTheRunnerNotStarted) {
     dialogs.expectMessage(shown, "");
     EXPECT_FALSE(RequestPrint(2));
     EXPECT_EQ(t.db().TableTempStampa->state(), Dataset::State::Browse);
-    EXPECT_TRUE(t.system().started().isEmpty());
+    EXPECT_TRUE(t.system().waitForStarted(1).isEmpty());
 }
 
 }  // namespace

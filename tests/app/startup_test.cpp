@@ -1,3 +1,4 @@
+#include "admin_password.h"
 #include "archive.h"
 #include "form1.h"
 #include "form_db.h"
@@ -265,16 +266,19 @@ TEST(StartupWork, ClearsOnlyThisComputersRowsAndRepairsStoredStates) {
 }
 
 TEST(StartupWork, AdministratorPasswordIsComparedExactly) {
+    const QString hash = HashPassword("Segreto1");
     struct Case {
         const char* typed;
+        QString stored;  // an old plain row, or a hash
         bool accepted;
-    } cases[] = {{"Segreto1", true}, {"segreto1", false}, {"", false}};
+    } cases[] = {{"Segreto1", "Segreto1", true}, {"segreto1", "Segreto1", false}, {"", "Segreto1", false},
+                 {"Segreto1", hash, true},       {"segreto1", hash, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         StartupProgram p;
         p.placeHelpFile();
         StartupProgram::copyArchive(p.archivePath());
-        p.execute("update opzioni set PasswordAmministratore = 'Segreto1'");
+        p.execute("update opzioni set PasswordAmministratore = '" + c.stored + "'");
         p.execute("insert into TempStampa (NomeComputer) values ('PC1')");
         ScriptedDialogs dialogs;
         ASSERT_EQ(p.start(), Startup::Outcome::Running);
@@ -291,6 +295,11 @@ TEST(StartupWork, AdministratorPasswordIsComparedExactly) {
         EXPECT_EQ(form_DB->Connessione.isOpen(), c.accepted);
         // A refused password ends the program before this computer's rows are touched.
         EXPECT_EQ(p.scalar("select count(*) from TempStampa").toInt(), c.accepted ? 0 : 1);
+        EXPECT_TRUE(frmPass->Edit1->text().isEmpty());
+        // After a right entry the archive holds a hash only; a wrong one changes nothing.
+        const QString stored = p.scalar("select PasswordAmministratore from opzioni").toString();
+        if (c.accepted) EXPECT_TRUE(IsPasswordHash(stored) && PasswordMatches(stored, "Segreto1")) << stored.toStdString();
+        else EXPECT_EQ(stored, c.stored);
     }
 }
 
@@ -335,7 +344,7 @@ TEST(DataFolder, PathFileAndDefaultArchiveGoThereWhileProgramFilesStayBeside) {
         EXPECT_TRUE(QFile::exists(data.path() + "/archivio.db"));
         EXPECT_EQ(FilesIn(program.path()), QStringList());
         Form1->btnStampeArticoli->click();
-        ASSERT_EQ(system.started().size(), 1);
+        ASSERT_EQ(system.waitForStarted(1).size(), 1);
         EXPECT_EQ(system.started()[0].path, program.path() + "/Stampa");
     }
     EXPECT_EQ(DataFolder, "");

@@ -85,6 +85,15 @@ TEST(FileHelpers, ReadWriteAndPaths) {
     EXPECT_THROW(FileSizeKb(dir.filePath("missing")), FileError);
     EXPECT_EQ(FileExtension("foto.tar.JPG"), "JPG");
     EXPECT_EQ(FileExtension("senza"), "");
+    // A save path gets the default extension only when its file name has none.
+    const char* saved[][2] = {
+        {"/tmp/agenda", "/tmp/agenda.ics"},
+        {"/tmp/agenda.txt", "/tmp/agenda.txt"},
+        {"/tmp/agenda.", "/tmp/agenda.ics"},
+        {"/home/m.rossi/agenda", "/home/m.rossi/agenda.ics"},
+        {"agenda.ICS", "agenda.ICS"},
+    };
+    for (const auto& s : saved) EXPECT_EQ(WithDefaultExtension(s[0], "ics"), s[1]) << s[0];
     EXPECT_EQ(WithTrailingSeparator("/home/a"), "/home/a/");
     EXPECT_EQ(WithTrailingSeparator("C:\\dati"), "C:\\dati\\");
     EXPECT_EQ(WithTrailingSeparator("/home/a/"), "/home/a/");

@@ -299,7 +299,7 @@ TEST_F(DeadlineRecord, ReceiptAndPaymentFormAreStoredAndRequested) {
         w().spdIndietro->click();  // nothing changed since: no save needed
         EXPECT_FALSE(w().isVisible());
     });
-    EXPECT_EQ(t.system().started().size(), 2);
+    EXPECT_EQ(t.system().waitForStarted(2).size(), 2);
 }
 
 TEST_F(DeadlineRecord, ServiceChoiceKeepsTheAmountAndFilesAreLinked) {

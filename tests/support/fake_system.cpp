@@ -1,5 +1,8 @@
 #include "fake_system.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
 FakeSystem::FakeSystem() : previous_(&system()), tempFolder_(ownTemp_.path())
 {
     setSystem(this);
@@ -38,4 +41,11 @@ bool FakeSystem::closeWindowByTitle(const QString& title)
 {
     closedWindowTitles_.append(title);
     return closeWindowResult_;
+}
+
+const QList<FakeSystem::StartedProgram>& FakeSystem::waitForStarted(qsizetype count) {
+    QDeadlineTimer deadline(2000);
+    while (started_.size() < count && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return started_;
 }

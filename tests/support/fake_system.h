@@ -40,6 +40,9 @@ public:
     // Requests, in the order they were made.
     const QStringList& opened() const { return opened_; }
     const QList<StartedProgram>& started() const { return started_; }
+    // Lets the event loop run until `count` programs were started (the print
+    // runner starts from a timer), or two seconds passed.
+    const QList<StartedProgram>& waitForStarted(qsizetype count);
     const QList<HelpRequest>& helpShown() const { return helpShown_; }
     const QStringList& closedWindowTitles() const { return closedWindowTitles_; }
     const QStringList& singleInstanceNames() const { return singleInstanceNames_; }

@@ -1,10 +1,12 @@
 #include "dialogs.h"
 #include "form.h"
+#include "italian.h"
 #include "scripted_dialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -506,6 +508,17 @@ TEST_F(DialogsTest, QtModalRunnerReturnsTheResultWhenTheWindowClosesItselfAndNes
     });
     EXPECT_EQ(qt.showModal(outer), 0);
     EXPECT_EQ(outer.closeQueries, 3);
+}
+
+// Qt's standard buttons and dialogs speak Italian whatever the system language.
+TEST(Italian, QtsOwnTextsAreTranslated)
+{
+    ASSERT_TRUE(InstallItalian());
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Open | QDialogButtonBox::Yes);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), "Annulla");
+    EXPECT_EQ(box.button(QDialogButtonBox::Open)->text(), "Apri");
+    EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text().remove('&'), QString::fromUtf8("S\u00ec"));
+    EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), "1.234,50");
 }
 
 } // namespace

@@ -1,0 +1,265 @@
+#include "frm_calendario.h"
+
+#include "controls.h"
+#include "conventions.h"
+#include "dialogs.h"
+#include "form_db.h"
+#include "frm_associati_dettaglio.h"
+#include "frm_griglia_associati.h"
+#include "frm_griglia_personale.h"
+#include "frm_griglia_tipologie_calendario.h"
+#include "frm_personale_dettaglio.h"
+#include "frm_tipologia_calendario.h"
+#include "helpers.h"
+#include "list_window.h"
+#include "values.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+namespace {
+
+const QString kError = QStringLiteral("Messaggio di errore");
+
+SpeedButton* SmallButton(const char* name, const char* caption, const char* hint, QWidget* parent) {
+    auto* b = new SpeedButton(QString::fromUtf8(caption), QString::fromUtf8(hint), parent);
+    b->setObjectName(QString::fromUtf8(name));
+    return b;
+}
+
+qint64 KeyOf(const QVariant& value) { return value.isNull() ? 0 : value.toLongLong(); }
+
+}  // namespace
+
+TfrmCalendario::TfrmCalendario(QWidget* parent)
+    : RecordWindow(QStringLiteral("TfrmCalendario"), form_DB->TableCalendario, parent) {
+    setSaveCaption(QStringLiteral("salva"));
+    setMinimumWidth(520);
+    addInputs({
+        {.control = "DBEdit1", .label = "Data", .column = "Data", .required = "Attenzione manca la Data"},
+        {.control = "DBLookupComboBox4", .label = "Tipologia", .column = "TipologiaCalendario", .kind = InputKind::Lookup,
+         .list = form_DB->TableTipologiaCalendario, .keyField = "Descrizione", .listField = "Descrizione"},
+        {.control = "DBLookupComboBox3", .label = "Personale", .column = "Personale_Id", .kind = InputKind::Lookup,
+         .list = form_DB->TablePersonale, .keyField = "Id", .listField = "Personale",
+         .clearFields = {QStringLiteral("Personale_Id"), QStringLiteral("Personale")}},
+    });
+    DBLookupComboBox4 = input<DBLookupComboBox>(QStringLiteral("DBLookupComboBox4"));
+    DBLookupComboBox3 = input<DBLookupComboBox>(QStringLiteral("DBLookupComboBox3"));
+
+    // The member box is not bound: a choice reaches the row only through
+    // DBLookupComboBox1Click, which may refuse it.
+    DBLookupComboBox1 = new DBLookupComboBox(this);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setListSource(form_DB->TableAssociati, QStringLiteral("Id"), QStringLiteral("NominativoVisualizzato"));
+    addControl(DBLookupComboBox1, QStringLiteral("Associato"));
+    auto* form = qobject_cast<QFormLayout*>(DBLookupComboBox1->parentWidget()->layout());
+    Label7 = qobject_cast<QLabel*>(form->labelForField(DBLookupComboBox1));
+    Label7->setObjectName(QStringLiteral("Label7"));
+    InputBehaviour::Options clearKeys;
+    clearKeys.paintFocus = false;
+    clearKeys.navigate = false;
+    clearKeys.onKey = [this](int key) {
+        if (key != Qt::Key_Backspace && key != Qt::Key_Delete) return false;
+        Dataset& calendar = *dataset();
+        if (calendar.isOpen() && !calendar.isEmpty()) {
+            calendar.edit();
+            calendar.setField(QStringLiteral("Associato_ID"), QVariant());
+            calendar.setField(QStringLiteral("Associato"), QVariant());
+            markModified();
+        }
+        return true;
+    };
+    InputBehaviour::install(DBLookupComboBox1, clearKeys);
+    auto showMember = [this] {
+        const Dataset& calendar = *dataset();
+        DBLookupComboBox1->setKeyValue(calendar.isOpen() && !calendar.isEmpty()
+                                           ? calendar.field(QStringLiteral("Associato_ID"))
+                                           : QVariant());
+    };
+    connect(dataset(), &Dataset::rowChanged, this, showMember);
+    connect(dataset(), &Dataset::dataChanged, this, showMember);
+    connect(dataset(), &Dataset::contentReset, this, showMember);
+    connect(dataset(), &Dataset::stateChanged, this, showMember);
+
+    addInputs({
+        {.control = "DBEdit3", .label = "Note", .column = "Note"},
+        {.control = "DBEdit2", .label = "Data avviso", .column = "DataAvviso"},
+        {.control = "DBCheckBox1", .label = "Conclusa", .column = "Conclusa", .kind = InputKind::Check},
+    });
+
+    SpeedButton7 = SmallButton("SpeedButton7", "+", "Nuova tipologia", this);
+    SpeedButton8 = SmallButton("SpeedButton8", "...", "Apri la tipologia", this);
+    SpeedButton5 = SmallButton("SpeedButton5", "+", "Nuovo personale", this);
+    SpeedButton6 = SmallButton("SpeedButton6", "...", "Apri il personale", this);
+    SpeedButton9 = SmallButton("SpeedButton9", "+", "Nuovo associato", this);
+    SpeedButton3 = SmallButton("SpeedButton3", "...", "Apri l'associato", this);
+    addBeside(QStringLiteral("DBLookupComboBox4"), {SpeedButton7, SpeedButton8});
+    addBeside(QStringLiteral("DBLookupComboBox3"), {SpeedButton5, SpeedButton6});
+    addBeside(QStringLiteral("DBLookupComboBox1"), {SpeedButton9, SpeedButton3});
+
+    connect(DBLookupComboBox1, &DBLookupComboBox::itemChosen, this, [this] { DBLookupComboBox1Click(); });
+    connect(DBLookupComboBox3, &DBLookupComboBox::itemChosen, this, [this] { DBLookupComboBox3Click(); });
+    connect(SpeedButton3, &QAbstractButton::clicked, this, [this] { SpeedButton3Click(); });
+    connect(SpeedButton5, &QAbstractButton::clicked, this, [this] { SpeedButton5Click(); });
+    connect(SpeedButton6, &QAbstractButton::clicked, this, [this] { SpeedButton6Click(); });
+    connect(SpeedButton7, &QAbstractButton::clicked, this, [this] { SpeedButton7Click(); });
+    connect(SpeedButton8, &QAbstractButton::clicked, this, [this] { SpeedButton8Click(); });
+    connect(SpeedButton9, &QAbstractButton::clicked, this, [this] { SpeedButton9Click(); });
+    setMemberVisible(false);
+}
+
+void TfrmCalendario::setMemberVisible(bool visible) {
+    for (QWidget* w : std::initializer_list<QWidget*>{DBLookupComboBox1, Label7, SpeedButton3, SpeedButton9})
+        w->setVisible(visible);
+}
+
+bool TfrmCalendario::memberVisible() const { return !DBLookupComboBox1->isHidden(); }
+
+void TfrmCalendario::FormShow() {
+    RecordWindow::FormShow();
+    input(QStringLiteral("DBEdit1"))->setFocus();
+}
+
+void TfrmCalendario::showModal() { dialogs().showModal(*this); }
+
+void TfrmCalendario::ShowFromGrid(bool newRow) {
+    if (newRow) modified = true;
+    setMemberVisible(true);
+    // A new row is not stored until it is saved, so it can be given up.
+    showAnnulla(newRow);
+    showModal();
+    showAnnulla(false);
+    setMemberVisible(false);
+}
+
+void TfrmCalendario::NewForMember(qint64 memberId, const QVariant& nominativo, const QVariant& staffId) {
+    Dataset& calendar = *dataset();
+    calendar.setFilter(QString());
+    calendar.append();
+    calendar.setField(QStringLiteral("Data"), Now());
+    calendar.setField(QStringLiteral("Storico"), false);
+    calendar.setField(QStringLiteral("Conclusa"), false);
+    calendar.setField(QStringLiteral("Associato"), nominativo);
+    calendar.setField(QStringLiteral("Associato_ID"), memberId);
+    calendar.setField(QStringLiteral("Personale_Id"), staffId);
+    if (KeyOf(staffId) > 0) {
+        const QueryResult staff = form_DB->Connessione.query(QStringLiteral("SELECT * FROM Personale where Id=") +
+                                                            QString::number(KeyOf(staffId)));
+        if (!staff.rows.empty()) calendar.setField(QStringLiteral("Personale"), staff.value(0, QStringLiteral("Personale")));
+    }
+    ApplyTableDefaults(QStringLiteral("Calendario"), calendar, *form_DB->TablePersonalizzazioni);
+    modified = true;
+    showAnnulla(true);
+    showModal();
+    showAnnulla(false);
+}
+
+bool TfrmCalendario::ShowCurrent() {
+    if (dataset()->isEmpty()) return false;
+    setMemberVisible(false);
+    showModal();
+    return true;
+}
+
+bool TfrmCalendario::ReminderOrderValid(const QVariant& date, const QVariant& reminder) {
+    if (reminder.isNull() || date.isNull()) return true;
+    return reminder.toDateTime() <= date.toDateTime();
+}
+
+void TfrmCalendario::spdSalvaClick() {
+    saveFailed = false;
+    if (!checkRequired()) {
+        saveFailed = true;
+        return;
+    }
+    // Entries made from the member record or opened from the reminders
+    // need no member: the box is hidden there.
+    if (memberVisible() && DBLookupComboBox1->text().isEmpty()) {
+        dialogs().message(QStringLiteral("Attenzione manca l'Associato !!"), kError, MsgButtons::Ok, MsgIcon::Error);
+        saveFailed = true;
+        DBLookupComboBox1->setFocus();
+        return;
+    }
+    if (!storeRow()) {
+        saveFailed = true;
+        return;
+    }
+    const Dataset& calendar = *dataset();
+    // The row stays stored; the window stays open until the dates agree.
+    if (!ReminderOrderValid(calendar.field(QStringLiteral("Data")), calendar.field(QStringLiteral("DataAvviso")))) {
+        dialogs().message(QStringLiteral("Attenzione la Data di avviso è minore della data dell'impegno"), kError,
+                          MsgButtons::Ok, MsgIcon::Error);
+        saveFailed = true;
+        input(QStringLiteral("DBEdit2"))->setFocus();
+        return;
+    }
+    modified = false;
+}
+
+void TfrmCalendario::spdAnnullaClick() {
+    Dataset& calendar = *dataset();
+    if (calendar.state() != Dataset::State::Insert) {
+        RecordWindow::spdAnnullaClick();
+        return;
+    }
+    if (dialogs().message(QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"),
+                          QStringLiteral("Messaggio di avviso"), MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
+        return;
+    // The new row was never stored: giving it up is enough.
+    modified = false;
+    saveFailed = false;
+    calendar.cancel();
+    close();
+}
+
+void TfrmCalendario::DBLookupComboBox1Click() {
+    Dataset& members = *form_DB->TableAssociati;
+    Dataset& calendar = *dataset();
+    if (members.isEmpty() || members.isNull(QStringLiteral("Nominativo"))) {
+        // Nothing changes: the box shows the entry's member again.
+        DBLookupComboBox1->setKeyValue(calendar.field(QStringLiteral("Associato_ID")));
+        return;
+    }
+    calendar.edit();
+    calendar.setField(QStringLiteral("Associato"), members.field(QStringLiteral("NominativoDocumenti")));
+    calendar.setField(QStringLiteral("Associato_ID"), members.field(QStringLiteral("Id")));
+    markModified();
+}
+
+void TfrmCalendario::DBLookupComboBox3Click() {
+    Dataset& staff = *form_DB->TablePersonale;
+    if (staff.isEmpty()) return;
+    Dataset& calendar = *dataset();
+    calendar.edit();
+    calendar.setField(QStringLiteral("Personale"), staff.field(QStringLiteral("Personale")));
+    calendar.setField(QStringLiteral("Personale_Id"), staff.field(QStringLiteral("Id")));
+    markModified();
+}
+
+void TfrmCalendario::SpeedButton5Click() { frmGrigliaPersonale->spdInserisciClick(); }
+
+void TfrmCalendario::SpeedButton6Click() {
+    const qint64 id = KeyOf(dataset()->field(QStringLiteral("Personale_Id")));
+    // A staff member not in the list (e.g. cancelled) is not opened on another row.
+    if (id < 1 || !form_DB->TablePersonale->locate(QStringLiteral("Id"), id)) return;
+    dialogs().showModal(*frmPersonaleDettaglio);
+}
+
+void TfrmCalendario::SpeedButton7Click() { frmGrigliaTipologieCalendario->spdInserisciClick(); }
+
+void TfrmCalendario::SpeedButton8Click() {
+    const QString type = dataset()->field(QStringLiteral("TipologiaCalendario")).toString();
+    if (type.isEmpty() || !form_DB->TableTipologiaCalendario->locate(QStringLiteral("Descrizione"), type)) return;
+    dialogs().showModal(*frmTipologiaCalendario);
+}
+
+void TfrmCalendario::SpeedButton9Click() {
+    if (auto* members = qobject_cast<ListWindow*>(frmGrigliaAssociati)) members->spdInserisciClick();
+}
+
+void TfrmCalendario::SpeedButton3Click() {
+    const qint64 id = KeyOf(dataset()->field(QStringLiteral("Associato_ID")));
+    if (id < 1 || !form_DB->TableAssociati->locate(QStringLiteral("Id"), id)) return;
+    if (auto* record = qobject_cast<RecordWindow*>(frmAssociatiDettaglio)) record->showPage(0);
+    dialogs().showModal(*frmAssociatiDettaglio);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Where the program and the report runner find the archive. Both must agree,
+// so this is the one place that knows the rule.
+
+// The per-user data folder, ~/.local/share/Quorvix.
+QString UserDataFolder();
+// The program folder when a file can be created in it, otherwise the
+// per-user folder (userFolder, default UserDataFolder()), created if missing.
+QString ChooseDataFolder(const QString& programFolder, const QString& userFolder = {});
+
+// percorso.txt and the default archive of a data folder.
+QString ArchivePathFile(const QString& dataFolder);
+QString DefaultArchivePath(const QString& dataFolder);
+
+struct ArchiveLocation {
+    QString pathFile;  // percorso.txt
+    QString text;      // what percorso.txt holds; null when it does not exist
+    QString path;      // the archive, absolute
+    bool isDefault = false;  // percorso.txt names none: the folder's archivio.db
+};
+
+// Reads percorso.txt of the data folder: its first line names the archive,
+// a relative path counting from the folder of percorso.txt. Touches nothing.
+ArchiveLocation LocateArchive(const QString& dataFolder);

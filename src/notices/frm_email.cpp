@@ -1,0 +1,214 @@
+#include "frm_email.h"
+#include "window_table.h"
+
+#include "conventions.h"
+#include "dataset.h"
+#include "dialogs.h"
+#include "form_db.h"
+#include "frm_ins_email.h"
+#include "invia_mail.h"
+#include "speed_button.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+SpeedButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& hint = {}) {
+    auto* b = new SpeedButton(caption, hint, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QStringList Items(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+
+void RemoveSelected(QListWidget* list) {
+    const int row = list->currentRow();
+    if (list->count() == 0 || row < 0 || !list->currentItem()->isSelected()) return;
+    delete list->takeItem(row);
+}
+
+}  // namespace
+
+TfrmEmail::TfrmEmail(QWidget* parent)
+    : Form(WindowFacts(QStringLiteral("TfrmEmail")), parent) {
+    auto* outer = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    spdEmail = Button(this, "spdEmail", QStringLiteral("Email"), QStringLiteral("Invia il messaggio a ogni destinatario"));
+    BitBtn1 = Button(this, "BitBtn1", QStringLiteral("Azzera"), QStringLiteral("Svuota destinatari, oggetto, testo e allegati"));
+    spdHelp = Button(this, "spdHelp", QStringLiteral("Aiuto"));
+    spdIndietro = Button(this, "spdIndietro", QStringLiteral("Indietro"));
+    for (SpeedButton* b : {spdHelp, spdEmail, BitBtn1}) bar->addWidget(b);
+    bar->addStretch();
+    bar->addWidget(spdIndietro);
+    outer->addLayout(bar);
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto label = [&](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        grid->addWidget(l, row, 0, Qt::AlignTop);
+    };
+    auto side = [&](std::initializer_list<SpeedButton*> buttons) {
+        auto* column = new QVBoxLayout;
+        for (SpeedButton* b : buttons) column->addWidget(b);
+        column->addStretch();
+        grid->addLayout(column, row, 2);
+    };
+
+    txtDestinatario = new QListWidget(this);
+    txtDestinatario->setObjectName(QStringLiteral("txtDestinatario"));
+    label(QStringLiteral("Destinatari"), txtDestinatario);
+    grid->addWidget(txtDestinatario, row, 1);
+    spdInserisciPiccolo = Button(this, "spdInserisciPiccolo", QStringLiteral("Aggiungi"), QStringLiteral("Aggiunge un destinatario"));
+    spdEliminaPiccolo = Button(this, "spdEliminaPiccolo", QStringLiteral("Elimina"), QStringLiteral("Toglie il destinatario selezionato"));
+    SpeedButton6 = Button(this, "SpeedButton6", QStringLiteral("Svuota"), QStringLiteral("Toglie tutti i destinatari"));
+    side({spdInserisciPiccolo, spdEliminaPiccolo, SpeedButton6});
+    ++row;
+
+    txtOggetto = new QLineEdit(this);
+    txtOggetto->setObjectName(QStringLiteral("txtOggetto"));
+    label(QStringLiteral("Oggetto"), txtOggetto);
+    grid->addWidget(txtOggetto, row++, 1);
+
+    txtTesto = new QPlainTextEdit(this);
+    txtTesto->setObjectName(QStringLiteral("txtTesto"));
+    label(QStringLiteral("Testo"), txtTesto);
+    grid->addWidget(txtTesto, row, 1);
+    SpeedButton1 = Button(this, "SpeedButton1", QStringLiteral("Testo predefinito"),
+                          QStringLiteral("Aggiunge in fondo il testo predefinito delle opzioni"));
+    side({SpeedButton1});
+    grid->setRowStretch(row, 3);
+    ++row;
+
+    txtAllegati = new QListWidget(this);
+    txtAllegati->setObjectName(QStringLiteral("txtAllegati"));
+    label(QStringLiteral("Allegati"), txtAllegati);
+    grid->addWidget(txtAllegati, row, 1);
+    SpeedButton5 = Button(this, "SpeedButton5", QStringLiteral("Allega"), QStringLiteral("Allega un file"));
+    SpeedButton4 = Button(this, "SpeedButton4", QStringLiteral("Elimina"), QStringLiteral("Toglie l'allegato selezionato"));
+    SpeedButton3 = Button(this, "SpeedButton3", QStringLiteral("Elimina tutti"), QStringLiteral("Elimina tutti gli allegati"));
+    side({SpeedButton5, SpeedButton4, SpeedButton3});
+    grid->setRowStretch(0, 1);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    outer->addLayout(grid, 1);
+
+    InputBehaviour::install(txtOggetto, {});
+
+    connect(spdEmail, &QAbstractButton::clicked, this, [this] { spdEmailClick(); });
+    connect(spdIndietro, &QAbstractButton::clicked, this, [this] { spdIndietroClick(); });
+    connect(spdHelp, &QAbstractButton::clicked, this, [this] { requestHelp(); });
+    connect(BitBtn1, &QAbstractButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(spdInserisciPiccolo, &QAbstractButton::clicked, this, [this] { spdInserisciPiccoloClick(); });
+    connect(spdEliminaPiccolo, &QAbstractButton::clicked, this, [this] { spdEliminaPiccoloClick(); });
+    connect(SpeedButton6, &QAbstractButton::clicked, this, [this] { SpeedButton6Click(); });
+    connect(SpeedButton5, &QAbstractButton::clicked, this, [this] { SpeedButton5Click(); });
+    connect(SpeedButton4, &QAbstractButton::clicked, this, [this] { SpeedButton4Click(); });
+    connect(SpeedButton3, &QAbstractButton::clicked, this, [this] { SpeedButton3Click(); });
+    connect(SpeedButton1, &QAbstractButton::clicked, this, [this] { SpeedButton1Click(); });
+
+    progress_ = new QProgressDialog(this);
+    progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setWindowTitle(QStringLiteral("Invio Email"));
+    progress_->setWindowModality(Qt::ApplicationModal);
+    progress_->setAutoReset(false);
+    progress_->setAutoClose(false);
+    progress_->setMinimumDuration(0);
+    auto* stop = new QPushButton(QStringLiteral("Interrompi dopo questo messaggio"), progress_);
+    stop->setObjectName(QStringLiteral("btnInterrompi"));
+    progress_->setCancelButton(stop);
+    connect(progress_, &QProgressDialog::canceled, this, [this] {
+        stopRequested_ = true;
+        progress_->setLabelText(QStringLiteral("Interruzione dopo il messaggio in corso..."));
+        progress_->show();  // stays until the message being sent is done
+    });
+    progress_->hide();
+    resize(760, 560);
+}
+
+void TfrmEmail::FormActivate() { txtOggetto->setFocus(); }
+
+void TfrmEmail::prepare(const QStringList& addresses) {
+    BitBtn1Click();
+    for (const QString& a : addresses)
+        if (!a.trimmed().isEmpty()) txtDestinatario->addItem(a.trimmed());
+}
+
+QStringList TfrmEmail::recipients() const { return Items(txtDestinatario); }
+QStringList TfrmEmail::attachments() const { return Items(txtAllegati); }
+
+void TfrmEmail::spdEmailClick() {
+    if (txtDestinatario->count() == 0) {
+        dialogs().message(QStringLiteral("Manca il destinatario"), QStringLiteral("Messaggio di Avviso"));
+        return;
+    }
+    const QStringList files = attachments();
+    const QString subject = txtOggetto->text();
+    const QString body = txtTesto->toPlainText();
+    QStringList addresses;
+    for (const QString& a : recipients())
+        if (!a.trimmed().isEmpty()) addresses << a.trimmed();
+
+    progress_->setRange(0, int(addresses.size()));
+    progress_->setValue(0);
+    stopRequested_ = false;
+    for (int i = 0; i < addresses.size() && !stopRequested_; ++i) {
+        progress_->setLabelText(QStringLiteral("Invio a %1 (%2 di %3)").arg(addresses[i]).arg(i + 1).arg(addresses.size()));
+        progress_->show();
+        const bool sent = InviaMail({addresses[i]}, {}, files, body, subject);
+        progress_->setValue(i + 1);
+        if (!sent)
+            dialogs().message(QStringLiteral("Messaggio Non inviato a : ") + addresses[i], QString(), MsgButtons::Ok,
+                              MsgIcon::Information);
+    }
+    progress_->hide();
+    dialogs().message(QStringLiteral("Termine Invio Messaggi !"), QString(), MsgButtons::Ok, MsgIcon::Information);
+}
+
+void TfrmEmail::spdIndietroClick() { close(); }
+
+void TfrmEmail::BitBtn1Click() {
+    txtAllegati->clear();
+    txtDestinatario->clear();
+    txtOggetto->clear();
+    txtTesto->clear();
+}
+
+void TfrmEmail::spdInserisciPiccoloClick() {
+    frmInsEmail->txtEmail->clear();
+    dialogs().showModal(*frmInsEmail);
+    const QString address = frmInsEmail->txtEmail->text().trimmed();
+    if (!address.isEmpty()) txtDestinatario->addItem(address);
+}
+
+void TfrmEmail::spdEliminaPiccoloClick() { RemoveSelected(txtDestinatario); }
+void TfrmEmail::SpeedButton6Click() { txtDestinatario->clear(); }
+
+void TfrmEmail::SpeedButton5Click() {
+    const QString path = dialogs().openFile(QStringLiteral("Allega File"), QStringLiteral("Tutti i file|*.*"), QString());
+    if (!path.isEmpty()) txtAllegati->addItem(path);
+}
+
+void TfrmEmail::SpeedButton4Click() { RemoveSelected(txtAllegati); }
+void TfrmEmail::SpeedButton3Click() { txtAllegati->clear(); }
+
+void TfrmEmail::SpeedButton1Click() {
+    Dataset& options = *form_DB->TableOpzioni;
+    if (!options.isOpen() || options.isEmpty()) return;
+    const QString text = options.field("EmailTestoDefault").toString();
+    if (text.isEmpty()) return;
+    txtTesto->setPlainText(txtTesto->toPlainText() + text);
+}

@@ -1,0 +1,141 @@
+#include "runner.h"
+
+#include "archive_location.h"
+#include "database_error.h"
+#include "dialogs.h"
+#include "event_log.h"
+#include "form_db.h"
+#include "preview_window.h"
+#include "system.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cstdio>
+
+namespace {
+
+const QString kProgram = QStringLiteral("Stampa");
+
+}  // namespace
+
+PreparedReport::PreparedReport(const QString& archivePath, const QString& computerName, const QString& programFolder)
+    : programFolder_(programFolder), archiveFolder_(QFileInfo(archivePath).absolutePath()) {
+    if (!QFileInfo(archivePath).isFile())
+        throw RunnerError(QStringLiteral("Archivio non trovato: %1").arg(archivePath));
+    Connection connection;
+    std::optional<PrintRequest> request;
+    try {
+        connection.open(archivePath);
+        request = ReadPrintRequest(connection, computerName);
+    } catch (const DatabaseError& e) {
+        throw RunnerError(QStringLiteral("L'archivio %1 non si può leggere.").arg(archivePath), e.text());
+    }
+    if (!request)
+        throw RunnerError(QStringLiteral("Nessuna richiesta di stampa per questo computer (%1).").arg(computerName));
+    request_ = *request;
+    if (request_.report.trimmed().isEmpty())
+        throw RunnerError(QStringLiteral("La richiesta di stampa non indica il modello da usare."));
+    if (request_.query.trimmed().isEmpty())
+        throw RunnerError(QStringLiteral("La richiesta di stampa non indica i dati da stampare."));
+    try {
+        data_ = connection.query(request_.query);
+    } catch (const DatabaseError& e) {
+        throw RunnerError(QStringLiteral("I dati della stampa non si possono leggere dall'archivio."), e.text());
+    }
+    try {
+        if (request_.header) company_ = ReadCompany(connection);
+        exportFolder_ = ExportFolder(connection);
+    } catch (const DatabaseError& e) {
+        throw RunnerError(QStringLiteral("L'archivio %1 non si può leggere.").arg(archivePath), e.text());
+    }
+}
+
+bool PreparedReport::hasLandscape() const {
+    const QString landscape = request_.reportLandscape.trimmed();
+    return !landscape.isEmpty() && QFileInfo(landscape).fileName().compare(QFileInfo(request_.report).fileName(), Qt::CaseInsensitive) != 0;
+}
+
+ReportContent PreparedReport::content(bool landscape) const {
+    const QString named = landscape && hasLandscape() ? request_.reportLandscape : request_.report;
+    ReportContent content;
+    const QString path = FindLayoutFile(named, programFolder_);
+    if (path.isEmpty()) {
+        // A layout we do not ship still prints: every column as a list.
+        WriteEventLog(archiveFolder_, kProgram, QStringLiteral("Modello non trovato, stampato come elenco"), named);
+        content.layout = Layout::generic(QFileInfo(named).fileName(), data_.columns);
+    } else {
+        try {
+            content.layout = Layout::load(path);
+        } catch (const LayoutError& e) {
+            throw RunnerError(e.message(), path);
+        }
+    }
+    content.data = data_;
+    content.company = company_;
+    content.heading = request_.header;
+    content.parameter = request_.parameter;
+    content.countRows = request_.filter;
+    return content;
+}
+
+int RunStampa(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const bool toPdf = args.contains(QStringLiteral("--pdf"));
+    // Scripts run without a desktop, and read on standard error only the
+    // runner's own message, not the toolkit's chatter.
+    if (toPdf && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (toPdf)
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        });
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(kProgram);
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+
+    QString pdf, archive;
+    bool landscape = false;
+    QString usage;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == u"--pdf" && i + 1 < args.size()) pdf = args[++i];
+        else if (a == u"--archive" && i + 1 < args.size()) archive = args[++i];
+        else if (a == u"--orizzontale") landscape = true;
+        else usage = QStringLiteral("Uso: Stampa [--pdf FILE.pdf [--archive ARCHIVIO] [--orizzontale]]");
+    }
+    if (toPdf && pdf.isEmpty()) usage = QStringLiteral("Uso: Stampa [--pdf FILE.pdf [--archive ARCHIVIO] [--orizzontale]]");
+
+    auto fail = [&](const QString& message, const QString& detail, const QString& logFolder) {
+        WriteEventLog(logFolder, kProgram, message, detail);
+        if (toPdf || !usage.isEmpty()) {
+            std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+        } else {
+            dialogs().message(message, kProgram, MsgButtons::Ok, MsgIcon::Error);
+        }
+        return 1;
+    };
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    ComputerName = WorkstationName(system().computerName());
+    if (!usage.isEmpty()) return fail(usage, {}, programFolder);
+    // The same archive the program uses, unless the caller names one.
+    if (archive.isEmpty()) archive = LocateArchive(ChooseDataFolder(programFolder)).path;
+    const QString logFolder = QFileInfo(archive).absolutePath();
+
+    try {
+        const PreparedReport report(archive, ComputerName, programFolder);
+        if (toPdf) {
+            const ReportContent content = report.content(landscape);
+            if (!WriteReportPdf(content, pdf)) return fail(QStringLiteral("Il file PDF %1 non si può scrivere.").arg(pdf), {}, logFolder);
+            return 0;
+        }
+        PreviewWindow window(report);
+        window.show();
+        return QApplication::exec() == 0 ? 0 : 1;
+    } catch (const RunnerError& e) {
+        return fail(e.message(), e.detail(), logFolder);
+    } catch (const std::exception& e) {
+        return fail(QStringLiteral("La stampa non è riuscita."), QString::fromStdString(e.what()), logFolder);
+    }
+}
