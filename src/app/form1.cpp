@@ -39,6 +39,7 @@
 #include "frm_realizzazione.h"
 #include "frm_reparti.h"
 #include "frm_scadenziario.h"
+#include "payments.h"
 #include "frm_stampa_etichette.h"
 #include "frm_stampa_scadenziario.h"
 
@@ -455,8 +456,11 @@ void TForm1::finishStartup() {
             QStringLiteral("delete * from TempAvvisiAssociati where NomeComputer ='") + me,
             QStringLiteral("delete * from TempStampa where NomeComputer ='") + me,
             QStringLiteral("delete * from TempoEtichetteStatiche where NomeComputer ='") + me,
-            QStringLiteral("UPDATE Scadenze SET Pagato = true where Pagato = false and DataPagamento Is Not Null"),
-            QStringLiteral("UPDATE Scadenze SET Pagato = false where Pagato = true and DataPagamento Is Null"),
+            // Pagato follows the one rule of payment (a "zero" date is none).
+            QStringLiteral("UPDATE Scadenze SET Pagato = true where Pagato = false and ") +
+                PaidCondition(QStringLiteral("DataPagamento")),
+            QStringLiteral("UPDATE Scadenze SET Pagato = false where Pagato = true and ") +
+                UnpaidCondition(QStringLiteral("DataPagamento")),
             QStringLiteral("UPDATE Calendario SET Storico = true where Conclusa=true and Storico = false and Data < #") +
                 QStringLiteral("01/01/") + year + u'#',
             QStringLiteral("UPDATE Calendario SET Storico = false where Conclusa=false and Storico = true and Data >= #") +
@@ -741,24 +745,9 @@ void TForm1::btnStoricoCalendarioClick() {
 
 // ---- "Scadenziario  " ----
 
-void TForm1::showDeadlines(const QString& condition, bool clearDates) {
-    Dataset& list = *form_DB->TableCercaScadenze;
-    list.close();
-    list.setSql(DeadlineListSql(condition));
-    list.open();
-    if (clearDates) ClearInputs(*frmScadenziario, {"maskAScadenza", "maskDaScadenza"});
-    // The deadline list's reset (its BitBtn3Click) is not built yet.
-    ShowModal(*frmScadenziario);
-    list.setFilter(QString());
-}
+void TForm1::btnScadenziarioScadenzeAssociatiClick() { frmScadenziario->Open(TfrmScadenziario::Mode::Deadlines); }
 
-void TForm1::btnScadenziarioScadenzeAssociatiClick() {
-    showDeadlines(QStringLiteral(" where Scadenze.DataPagamento is Null "), false);
-}
-
-void TForm1::btnScadenziarioPagamentiAssociatiClick() {
-    showDeadlines(QStringLiteral(" where Scadenze.DataPagamento is not Null "), true);
-}
+void TForm1::btnScadenziarioPagamentiAssociatiClick() { frmScadenziario->Open(TfrmScadenziario::Mode::Payments); }
 
 // ---- "Video" ----
 

@@ -19,6 +19,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 ListWindow::ListWindow(const QString& className, Dataset* dataset, QWidget* parent)
     : Form(WindowFacts(className), parent), dataset_(dataset) {
     outer_ = new QVBoxLayout(this);
@@ -164,10 +166,7 @@ void ListWindow::spdAvantiClick() {
 void ListWindow::clearSearchForInsert() {
     // The boxes are emptied with the filter, so they never describe a list
     // that is not shown.
-    for (auto& [box, edit] : searches_) {
-        const QSignalBlocker quiet(edit);
-        edit->clear();
-    }
+    clearSearchBoxes();
     dataset_->setFilter(QString());
 }
 

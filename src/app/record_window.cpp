@@ -50,7 +50,10 @@ void RecordWindow::showEvent(QShowEvent* event) {
     Form::showEvent(event);
     showPage(0);
     for (const Input& in : inputs_) {
-        if (in.row.page != 0 || !in.widget->isEnabled() || !(in.widget->focusPolicy() & Qt::TabFocus)) continue;
+        // A hidden input (e.g. a lookup only some openers show) cannot take the focus.
+        if (in.row.page != 0 || in.widget->isHidden() || !in.widget->isEnabled() ||
+            !(in.widget->focusPolicy() & Qt::TabFocus))
+            continue;
         in.widget->setFocus(Qt::OtherFocusReason);
         break;
     }
@@ -330,7 +333,9 @@ bool RecordWindow::checkRequired() {
         if (!order.contains(&in)) order << &in;
     for (const Input* input : order) {
         const Input& in = *input;
-        if (!in.row.required || !isEmpty(in)) continue;
+        // A hidden input (not one on another page) is not the user's to fill.
+        if (!in.row.required || in.widget->isHidden() || !isEmpty(in)) continue;
+        if (requiredSatisfied(in.widget->objectName())) continue;
         dialogs().message(QString::fromUtf8(in.row.required), QString::fromUtf8(in.row.caption), MsgButtons::Ok,
                           MsgIcon::Error);
         showPage(in.row.page);

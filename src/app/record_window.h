@@ -136,6 +136,9 @@ protected:
     // The save steps: the required inputs in order (false and a message at
     // the first empty one), then the row written.
     bool checkRequired();
+    // A required input that looks empty may still be satisfied by the row
+    // (e.g. a lookup whose row is outside its list); false by default.
+    virtual bool requiredSatisfied(const QString& /*controlName*/) const { return false; }
     virtual void beforeStore() {}
     bool storeRow();
     // The label of the input bound to a field (the field's name when none).

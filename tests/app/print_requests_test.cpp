@@ -64,7 +64,7 @@ TEST_F(PrintRequests, EveryKindWritesItsLayoutsQueryAndFlags) {
         {5, "Calendario.rpt", "CalendarioLan.rpt", true, true, " ORDER BY Calendario.Data, Calendario.Personale"},
         {6, "ElencoServiziAssociati.rpt", "ElencoServiziAssociatiLan.rpt", true, true, " ORDER BY prezziar.Descrizione"},
         {7, "SituazioneAssociati.rpt", "SituazioneAssociatiLan.rpt", true, true,
-         " ORDER BY Associati.Nominativo, Scadenze.DataPagamento"},
+         " ORDER BY Associati.NominativoDocumenti, Scadenze.DataPagamento"},
         {8, "PrivacyPersonale.rpt", "PrivacyPersonaleLan.rpt", false, true, " WHERE Personale.Id = 4"},
         {9, "EtichetteAzienda.rpt", "EtichetteAzienda.rpt", false, false, " FROM ditta"},
         {10, "EtichetteAssociati.rpt", "EtichetteAssociati.rpt", true, false, " WHERE (((Associati.Annullato)=0))"},
@@ -72,7 +72,7 @@ TEST_F(PrintRequests, EveryKindWritesItsLayoutsQueryAndFlags) {
         {12, "Personale.rpt", "PersonaleLan.rpt", true, true, " WHERE Annullato = false"},
         {13, "Associati.rpt", "AssociatiLan.rpt", true, true, " ORDER BY Associati.NominativoDocumenti"},
         {14, "Pagamenti.rpt", "PagamentiLan.rpt", true, true,
-         " where Associati.Annullato=False and Scadenze.DataPagamento > #01/01/1900# ORDER BY Scadenze.DataPagamento"},
+         " where Associati.Annullato=False and Scadenze.DataPagamento >= #01/01/1900# ORDER BY Scadenze.DataPagamento"},
         {15, "Scadenziario.rpt", "ScadenziarioLan.rpt", true, true,
          " where Associati.Annullato=False and (Scadenze.DataPagamento Is Null or Scadenze.DataPagamento<#01/01/1900#) "
          "ORDER BY Scadenze.DataScadenza"},
