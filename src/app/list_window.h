@@ -123,7 +123,6 @@ private:
     QHBoxLayout* searchButtons_ = nullptr;
     int searchColumns_ = 0;
     QVector<QPair<SearchBox, QLineEdit*>> searches_;
-    int searchColumns_ = 0;
     QVector<StoredColumn> design_;
     QString layoutName_;
     QMenu* popup_ = nullptr;
