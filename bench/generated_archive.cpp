@@ -2,6 +2,7 @@
 
 #include "archive.h"
 #include "connection.h"
+#include "jet_sql.h"
 
 #include "jet_sql.h"
 
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 

@@ -133,7 +133,8 @@ CREATE TABLE Scadenze (
     Stampato BOOLEAN NOT NULL DEFAULT 0
 );
 CREATE INDEX IX_Scadenze_DataScadenza ON Scadenze (DataScadenza, Numero);
-CREATE INDEX IX_Scadenze_DataPagamento ON Scadenze (DataPagamento);
+-- With the receipt number: the next number of a payment year is read from the index alone.
+CREATE INDEX IX_Scadenze_DataPagamento ON Scadenze (DataPagamento, Numero);
 CREATE INDEX IX_Scadenze_Numero ON Scadenze (Numero);
 CREATE INDEX IX_Scadenze_Associato_ID ON Scadenze (Associato_ID);
 CREATE INDEX IX_Scadenze_Prezziar_ID ON Scadenze (Prezziar_ID);

@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "form.h"
 #include "window_table.h"
 
 #include "admin_password.h"
@@ -8,6 +9,7 @@
 #include "database_error.h"
 #include "dialogs.h"
 #include "form_db.h"
+#include "log.h"
 #include "grid_layout.h"
 #include "help_window.h"
 #include "helpers.h"
@@ -37,6 +39,7 @@
 #include "frm_realizzazione.h"
 #include "frm_reparti.h"
 #include "frm_scadenziario.h"
+#include "payments.h"
 #include "frm_stampa_etichette.h"
 #include "frm_stampa_scadenziario.h"
 
@@ -143,7 +146,7 @@ TForm1::TForm1(QWidget* parent) : Form(WindowFacts(QStringLiteral("TForm1")), pa
         auto* b = new QPushButton(caption, owner);
         b->setObjectName(QString::fromLatin1(name));
         b->setMinimumSize(170, 56);
-        connect(b, &QPushButton::clicked, this, [this, handler = std::move(handler)] { guarded(handler); });
+        OnClick(b, this, [this, handler = std::move(handler)] { guarded(handler); });
         return b;
     };
     struct Entry {
@@ -394,6 +397,8 @@ void TForm1::checkHelpFile() {
 
 bool TForm1::connectDatabase(const QString& path) {
     ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + path;
+    // The technician's log sits beside the archive this computer works on.
+    Log::setFolder(QFileInfo(path).absolutePath());
     try {
         form_DB->Connessione.open(path);
         return true;
@@ -451,8 +456,11 @@ void TForm1::finishStartup() {
             QStringLiteral("delete * from TempAvvisiAssociati where NomeComputer ='") + me,
             QStringLiteral("delete * from TempStampa where NomeComputer ='") + me,
             QStringLiteral("delete * from TempoEtichetteStatiche where NomeComputer ='") + me,
-            QStringLiteral("UPDATE Scadenze SET Pagato = true where Pagato = false and DataPagamento Is Not Null"),
-            QStringLiteral("UPDATE Scadenze SET Pagato = false where Pagato = true and DataPagamento Is Null"),
+            // Pagato follows the one rule of payment (a "zero" date is none).
+            QStringLiteral("UPDATE Scadenze SET Pagato = true where Pagato = false and ") +
+                PaidCondition(QStringLiteral("DataPagamento")),
+            QStringLiteral("UPDATE Scadenze SET Pagato = false where Pagato = true and ") +
+                UnpaidCondition(QStringLiteral("DataPagamento")),
             QStringLiteral("UPDATE Calendario SET Storico = true where Conclusa=true and Storico = false and Data < #") +
                 QStringLiteral("01/01/") + year + u'#',
             QStringLiteral("UPDATE Calendario SET Storico = false where Conclusa=false and Storico = true and Data >= #") +
@@ -737,24 +745,9 @@ void TForm1::btnStoricoCalendarioClick() {
 
 // ---- "Scadenziario  " ----
 
-void TForm1::showDeadlines(const QString& condition, bool clearDates) {
-    Dataset& list = *form_DB->TableCercaScadenze;
-    list.close();
-    list.setSql(DeadlineListSql(condition));
-    list.open();
-    if (clearDates) ClearInputs(*frmScadenziario, {"maskAScadenza", "maskDaScadenza"});
-    // The deadline list's reset (its BitBtn3Click) is not built yet.
-    ShowModal(*frmScadenziario);
-    list.setFilter(QString());
-}
+void TForm1::btnScadenziarioScadenzeAssociatiClick() { frmScadenziario->Open(TfrmScadenziario::Mode::Deadlines); }
 
-void TForm1::btnScadenziarioScadenzeAssociatiClick() {
-    showDeadlines(QStringLiteral(" where Scadenze.DataPagamento is Null "), false);
-}
-
-void TForm1::btnScadenziarioPagamentiAssociatiClick() {
-    showDeadlines(QStringLiteral(" where Scadenze.DataPagamento is not Null "), true);
-}
+void TForm1::btnScadenziarioPagamentiAssociatiClick() { frmScadenziario->Open(TfrmScadenziario::Mode::Payments); }
 
 // ---- "Video" ----
 

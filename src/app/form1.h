@@ -157,7 +157,6 @@ private:
     void saveWindowPlace();
     // Runs a handler; an error that escapes it is shown the standard way.
     void guarded(const std::function<void()>& handler);
-    void showDeadlines(const QString& condition, bool clearDates);
 
     bool startupAttempted_ = false;
     bool startupDone_ = false;

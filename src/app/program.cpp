@@ -26,6 +26,8 @@ Program::Program(const QString& programFolder) {
     SetDataControlErrorHandler([](QWidget*, const DatabaseError& e) {
         dialogs().message(e.message(), QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
     });
+    // An error leaving a window command: an Italian message, the detail in the log.
+    SetCommandErrorHandler([](const std::exception& e) { ShowException(e); });
     // The database is not touched here: it is opened by the main window's
     // first activation, once every window exists.
     for (const WindowEntry& e : WindowTable()) {
@@ -51,5 +53,6 @@ Program::~Program() {
     delete db_;
     SetHelpHandler({});
     SetDataControlErrorHandler({});
+    SetCommandErrorHandler({});
     for (const WindowEntry& e : WindowTable()) e.forget();
 }

@@ -68,7 +68,6 @@ void Forget() { *Pointer = nullptr; }
 #define QV_WINDOW(Class, pointer, caption, help, ...) \
     {#Class, #pointer, caption, help, __VA_ARGS__, Create<Class, &pointer>, Forget<Class, &pointer>}
 
-// Layout load order of the grids still to be built: 8 frmScadenziario_Griglia.
 const std::vector<WindowEntry>& WindowTable() {
     static const std::vector<WindowEntry> table = {
         QV_WINDOW(TForm1, Form1, "Quorvix", 100, {}),
@@ -79,7 +78,7 @@ const std::vector<WindowEntry>& WindowTable() {
         QV_WINDOW(TForm3, Form3, "Servizi", 2600, {}),
         QV_WINDOW(TAnaBanca, AnaBanca, "Anagrafica Banche", 1200, {}),
         QV_WINDOW(TfrmFiltroArticoli, frmFiltroArticoli, "Stampa Articoli", 11300, {{"frmFiltroArticoli_Griglia", 2}}),
-        QV_WINDOW(TfrmScadenziario, frmScadenziario, "Scadenze", 1700, {}),
+        QV_WINDOW(TfrmScadenziario, frmScadenziario, "Scadenze", 1700, {{"frmScadenziario_Griglia", 8}}),
         QV_WINDOW(TfrmGrigliaBanche, frmGrigliaBanche, "Banche", 1300, {{"frmGrigliaBanche_Griglia", 3}}),
         QV_WINDOW(TfrmGrigliaPersonale, frmGrigliaPersonale, "Personale", 3000, {{"frmGrigliaPersonale_Griglia", 5}}),
         QV_WINDOW(TfrmPersonaleDettaglio, frmPersonaleDettaglio, "Personale", 2900, {}),

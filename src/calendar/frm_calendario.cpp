@@ -1,4 +1,5 @@
 #include "frm_calendario.h"
+#include "form.h"
 
 #include "controls.h"
 #include "conventions.h"
@@ -99,12 +100,12 @@ TfrmCalendario::TfrmCalendario(QWidget* parent)
 
     connect(DBLookupComboBox1, &DBLookupComboBox::itemChosen, this, [this] { DBLookupComboBox1Click(); });
     connect(DBLookupComboBox3, &DBLookupComboBox::itemChosen, this, [this] { DBLookupComboBox3Click(); });
-    connect(SpeedButton3, &QAbstractButton::clicked, this, [this] { SpeedButton3Click(); });
-    connect(SpeedButton5, &QAbstractButton::clicked, this, [this] { SpeedButton5Click(); });
-    connect(SpeedButton6, &QAbstractButton::clicked, this, [this] { SpeedButton6Click(); });
-    connect(SpeedButton7, &QAbstractButton::clicked, this, [this] { SpeedButton7Click(); });
-    connect(SpeedButton8, &QAbstractButton::clicked, this, [this] { SpeedButton8Click(); });
-    connect(SpeedButton9, &QAbstractButton::clicked, this, [this] { SpeedButton9Click(); });
+    OnClick(SpeedButton3, this, [this] { SpeedButton3Click(); });
+    OnClick(SpeedButton5, this, [this] { SpeedButton5Click(); });
+    OnClick(SpeedButton6, this, [this] { SpeedButton6Click(); });
+    OnClick(SpeedButton7, this, [this] { SpeedButton7Click(); });
+    OnClick(SpeedButton8, this, [this] { SpeedButton8Click(); });
+    OnClick(SpeedButton9, this, [this] { SpeedButton9Click(); });
     setMemberVisible(false);
 }
 

@@ -33,14 +33,17 @@ const QHash<QString, QString>& DesignStatements() {
     static const QHash<QString, QString> statements = {
         {"Table1", "select * from prezziar order by Descrizione"},
         {"Table5", "select * from Bank Where annullato = false order by Banca"},
-        {"Table8", "select * from Comuni order by Comune"},
+        // ComuneProvincia tells namesakes apart in lookups: "Castro (BG)", "Castro (LE)".
+        {"Table8",
+         "select *, case when Provincia is null or trim(Provincia) = '' then Comune "
+         "else Comune & ' (' & Provincia & ')' end as ComuneProvincia from Comuni order by Comune, Provincia"},
         {"Table12", "select * from ditta"},
         {"TableOpzioni", "select * from opzioni"},
         {"TableModPaga", "select * from ModPagamento order by descrizione"},
         {"TableScadenze", "select top 1 * from Scadenze order by DataScadenza,Numero"},
         {"TablePersonale", "select * from Personale order by Personale"},
         {"TableTempEtichette", "select * from TempoEtichette"},
-        {"TableProvince", "select * from Province"},
+        {"TableProvince", "select * from Province order by CAPOLUOGO, PROVINCIA"},
         {"TableRegioni", "select * from regioni"},
         {"TableReparti", "select * from Reparti order by descrizione"},
         {"TablePersonalizzazioni", "select * from Personalizzazioni order by NomeTabella, NomeCampo"},
@@ -129,6 +132,16 @@ Dataset* Tform_DB::dataset(const QString& name) const {
 }
 
 QString Tform_DB::designSql(const QString& datasetName) { return DesignStatements().value(datasetName); }
+
+QString Tform_DB::DeadlineListSql(const QString& whereFragment) {
+    return QStringLiteral(
+               "SELECT Scadenze.Id, Scadenze.Numero, Scadenze.DataScadenza, Scadenze.Servizio, Scadenze.DataPagamento, "
+               "Scadenze.Dettagli, Associati.NominativoVisualizzato, ModPagamento.Descrizione AS ModalitaPagamento, "
+               "Scadenze.Tipo, Scadenze.Importo, Scadenze.Note, Scadenze.Pagato FROM (Scadenze LEFT JOIN Associati "
+               "ON Scadenze.Associato_id = Associati.Id) LEFT JOIN ModPagamento ON Scadenze.ModPagamento_Id = "
+               "ModPagamento.id") +
+           whereFragment + QStringLiteral(" order by Scadenze.DataScadenza,Scadenze.Numero");
+}
 
 QString WorkstationName(const QString& systemComputerName) {
     // Names longer than the old 15-character limit are kept whole: cutting

@@ -131,7 +131,7 @@ constexpr KindQuery kQueries[] = {
      "Associati.Numero AS AssociatoCivico, Scadenze.Anno, Scadenze.Servizio FROM ((Scadenze INNER JOIN "
      "Associati ON Scadenze.Associato_ID = Associati.Id) LEFT JOIN AssociatiCategoria ON "
      "Associati.Categoria_ID = AssociatiCategoria.ID) LEFT JOIN ModPagamento ON Scadenze.ModPagamento_Id "
-     "= ModPagamento.id where Associati.Annullato=False ORDER BY Associati.Nominativo, "
+     "= ModPagamento.id where Associati.Annullato=False ORDER BY Associati.NominativoDocumenti, "
      "Scadenze.DataPagamento"},
     {8,
      "SELECT Personale.Personale, Personale.Iva, Personale.CodFisc, Personale.Tel, Personale.Fax, "
@@ -172,7 +172,7 @@ constexpr KindQuery kQueries[] = {
      "ON Associati.Personale_id = Personale.Id) LEFT JOIN Nazioni ON Associati.Nazionalita_id = "
      "Nazioni.IDNazione) INNER JOIN Scadenze ON Associati.Id = Scadenze.Associato_ID) LEFT JOIN "
      "ModPagamento ON Scadenze.ModPagamento_Id = ModPagamento.id where Associati.Annullato=False and "
-     "Scadenze.DataPagamento > #01/01/1900# ORDER BY Scadenze.DataPagamento"},
+     "Scadenze.DataPagamento >= #01/01/1900# ORDER BY Scadenze.DataPagamento"},
     {15,
      "SELECT Associati.NominativoDocumenti as Nominativo, Scadenze.DataScadenza, ModPagamento.Descrizione "
      "AS ModalitaPagamento, Scadenze.Importo, Scadenze.Servizio, Associati.Sesso, "

@@ -1,9 +1,11 @@
 #include "database_error.h"
 #include "form_db.h"
+#include "log.h"
 #include "print_requests.h"
 #include "scripted_dialogs.h"
 #include "test_program.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,7 +64,7 @@ TEST_F(PrintRequests, EveryKindWritesItsLayoutsQueryAndFlags) {
         {5, "Calendario.rpt", "CalendarioLan.rpt", true, true, " ORDER BY Calendario.Data, Calendario.Personale"},
         {6, "ElencoServiziAssociati.rpt", "ElencoServiziAssociatiLan.rpt", true, true, " ORDER BY prezziar.Descrizione"},
         {7, "SituazioneAssociati.rpt", "SituazioneAssociatiLan.rpt", true, true,
-         " ORDER BY Associati.Nominativo, Scadenze.DataPagamento"},
+         " ORDER BY Associati.NominativoDocumenti, Scadenze.DataPagamento"},
         {8, "PrivacyPersonale.rpt", "PrivacyPersonaleLan.rpt", false, true, " WHERE Personale.Id = 4"},
         {9, "EtichetteAzienda.rpt", "EtichetteAzienda.rpt", false, false, " FROM ditta"},
         {10, "EtichetteAssociati.rpt", "EtichetteAssociati.rpt", true, false, " WHERE (((Associati.Annullato)=0))"},
@@ -70,7 +72,7 @@ TEST_F(PrintRequests, EveryKindWritesItsLayoutsQueryAndFlags) {
         {12, "Personale.rpt", "PersonaleLan.rpt", true, true, " WHERE Annullato = false"},
         {13, "Associati.rpt", "AssociatiLan.rpt", true, true, " ORDER BY Associati.NominativoDocumenti"},
         {14, "Pagamenti.rpt", "PagamentiLan.rpt", true, true,
-         " where Associati.Annullato=False and Scadenze.DataPagamento > #01/01/1900# ORDER BY Scadenze.DataPagamento"},
+         " where Associati.Annullato=False and Scadenze.DataPagamento >= #01/01/1900# ORDER BY Scadenze.DataPagamento"},
         {15, "Scadenziario.rpt", "ScadenziarioLan.rpt", true, true,
          " where Associati.Annullato=False and (Scadenze.DataPagamento Is Null or Scadenze.DataPagamento<#01/01/1900#) "
          "ORDER BY Scadenze.DataScadenza"},
@@ -171,10 +173,17 @@ TEST_F(PrintRequests, ADatabaseErrorIsShownAndTheRunnerNotStarted) {
         ADD_FAILURE() << "the request was written";
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.message(), "scrittura rifiutata");
-        shown = e.text();
+        shown = e.userMessage();
     }
-    dialogs.expectMessage(shown, "");
+    // The user reads an Italian sentence, never the statement; the log keeps it.
+    EXPECT_FALSE(shown.contains("INSERT", Qt::CaseInsensitive));
+    dialogs.expectMessage(shown, "Messaggio di errore");
     EXPECT_FALSE(RequestPrint(2));
+    QFile log(Log::filePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains("scrittura rifiutata"));
+    EXPECT_TRUE(logged.contains("TempStampa"));
     EXPECT_EQ(t.db().TableTempStampa->state(), Dataset::State::Browse);
     EXPECT_TRUE(t.system().waitForStarted(1).isEmpty());
 }
