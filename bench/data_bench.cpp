@@ -136,3 +136,22 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     return 0;
 }
+
+namespace {
+
+// Writing one edited member back: edit, change two columns, post (the
+// conflict check of the stored values included).
+void BM_EditPost(benchmark::State& state) {
+    static Members m;
+    int i = 0;
+    for (auto _ : state) {
+        m.dataset.moveTo(i++ % 1000);
+        m.dataset.edit();
+        m.dataset.setField("Telefono", QString::number(i));
+        m.dataset.setField("Note", QStringLiteral("nota %1").arg(i));
+        m.dataset.post();
+    }
+}
+BENCHMARK(BM_EditPost)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

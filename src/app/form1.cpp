@@ -9,6 +9,7 @@
 #include "dialogs.h"
 #include "form_db.h"
 #include "grid_layout.h"
+#include "help_window.h"
 #include "helpers.h"
 #include "jet_sql.h"
 #include "print_requests.h"
@@ -56,6 +57,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QThread>
 #include <QVBoxLayout>
@@ -294,9 +297,44 @@ TForm1::TForm1(QWidget* parent) : Form(WindowFacts(QStringLiteral("TForm1")), pa
     addAction(DittaX);
     connect(DittaX, &QAction::triggered, this, [this] { DittaXClick(); });
 
-    resize(760, 480);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Form's first showing bounds this to the screen and centres it.
+    resize(980, 620);
+}
+
+QString MainWindowTitle(const QString& companyName) {
+    return companyName.isEmpty() ? QStringLiteral("Quorvix") : QStringLiteral("Quorvix - ") + companyName;
+}
+
+namespace {
+
+// Where the main window's place is kept: the user's settings, one entry per
+// computer, since a home folder may follow the user to other computers.
+QSettings MainWindowSettings() { return QSettings(QStringLiteral("Quorvix"), QStringLiteral("Quorvix")); }
+
+QString GeometryKey() { return QStringLiteral("FinestraPrincipale/Geometria-") + (ComputerName.isEmpty() ? QStringLiteral("SenzaNome") : ComputerName); }
+
+}  // namespace
+
+void TForm1::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    if (geometryRestored_ || event->spontaneous()) return;
+    geometryRestored_ = true;
+    const QByteArray saved = MainWindowSettings().value(GeometryKey()).toByteArray();
+    if (saved.isEmpty() || !restoreGeometry(saved)) return;
+    // A place kept on a larger or another screen is brought back inside this one.
+    const QScreen* here = screen();
+    if (!here) return;
+    const QRect available = here->availableGeometry();
+    if (isMaximized() || available.contains(frameGeometry())) return;
+    QRect placed = geometry();
+    placed.setSize(placed.size().boundedTo(available.size() - (frameGeometry().size() - size())));
+    placed.moveCenter(available.center());
+    setGeometry(placed);
+}
+
+void TForm1::saveWindowPlace() {
+    if (!geometryRestored_) return;
+    MainWindowSettings().setValue(GeometryKey(), saveGeometry());
 }
 
 void TForm1::guarded(const std::function<void()>& handler) {
@@ -431,7 +469,7 @@ void TForm1::finishStartup() {
         cmdConnessioneClick();
 
         CompanyName = db.Table12->isEmpty() ? QString() : db.Table12->field(QStringLiteral("RagSoc")).toString();
-        setCaption(QStringLiteral("Quorvix - ") + CompanyName);
+        setCaption(MainWindowTitle(CompanyName));
         LoadAllGridLayouts();
         const int firstTab = options.isEmpty() ? 0 : options.field(QStringLiteral("TabIniziale")).toInt();
         pgcBarra->setCurrentIndex(firstTab >= 0 && firstTab < pgcBarra->count() ? firstTab : 0);
@@ -535,6 +573,10 @@ void TForm1::btnEsciClick() {
         system().closeWindowByTitle(QStringLiteral("TrasmettiArticoli"));
     } catch (...) {
     }
+    saveWindowPlace();
+    // The manual closes with the program.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* help = qobject_cast<THelpWindow*>(window)) help->close();
     form_DB->Connessione.close();
     terminateProgram();
 }
@@ -583,7 +625,7 @@ void TForm1::btnArchivioTipologieCalendarioClick() {
 }
 
 void TForm1::btnAssociatiClick() {
-    // The members list's reset (its BitBtn3Click) is not built yet.
+    frmGrigliaAssociati->BitBtn3Click();
     ShowModal(*frmGrigliaAssociati);
     form_DB->TableAssociati->setFilter(QStringLiteral("Annullato = 0"));
     Dataset& calendar = *form_DB->TableCalendario;
@@ -602,7 +644,7 @@ void TForm1::btnArchivioAvvisiClick() { OpenArchive(*form_DB->TableAvvisi, *frmG
 // ---- "Attività" ----
 
 void TForm1::btnAttivitaOpzioniClick() {
-    // Selecting the options window's first page waits for that window to be built.
+    frmOpzioni->showPage(0);
     ShowModal(*frmOpzioni);
 }
 
@@ -615,7 +657,6 @@ void TForm1::btnAttivitaCalendarioClick() {
 void TForm1::btnEsportazioniClick() { system().startProgram(QDir(ProgramFolder).filePath(QStringLiteral("Esportazioni"))); }
 
 void TForm1::btnAttivitaAvvisiClientiClick() {
-    // Its field list (DBLookupComboBox1 set to list its first field) is not built yet.
     ShowModal(*frmAvvisiClienti_Campi);
 }
 

@@ -12,6 +12,8 @@ class QTabWidget;
 extern QString CompanyName;
 // True only while the history calendar is shown.
 extern bool HistoryMode;
+// The main window's title: "Quorvix", followed by the company's name when there is one.
+QString MainWindowTitle(const QString& companyName);
 
 // The maker's page of tutorial videos, used when a video is not installed
 // beside the program; the video's name follows "Video=".
@@ -138,6 +140,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The first showing puts the window where it was left on this computer.
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Steps of the start-up sequence; each reports its own failure and
@@ -149,12 +153,15 @@ private:
     void finishStartup();
 
     void terminateProgram();
+    // Keeps the window's size and place for the next start on this computer.
+    void saveWindowPlace();
     // Runs a handler; an error that escapes it is shown the standard way.
     void guarded(const std::function<void()>& handler);
 
     bool startupAttempted_ = false;
     bool startupDone_ = false;
     bool terminated_ = false;
+    bool geometryRestored_ = false;
 };
 
 inline TForm1* Form1 = nullptr;

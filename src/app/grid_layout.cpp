@@ -5,7 +5,9 @@
 #include "form_db.h"
 #include "window_table.h"
 
+#include <QAction>
 #include <QHash>
+#include <QMenu>
 
 #include <stdexcept>
 
@@ -97,4 +99,38 @@ void LoadAllGridLayouts() {
             throw std::logic_error("declared grid layout without its grid: " + name.toStdString());
         LoadGridLayout(name, *it->grid, it->design, false, d.key.highlight);
     }
+}
+
+void ResetGridLayout(const QString& layoutName, DBGrid& grid, const QVector<StoredColumn>& design) {
+    LoadGridLayout(layoutName, grid, design, true, false);
+    SaveGridLayout(layoutName, grid, false);
+}
+
+void RemoveGridColumn(DBGrid& grid) {
+    const int column = grid.selectedColumn();
+    if (column >= 0) grid.removeColumn(column);
+}
+
+QMenu* MakeGridLayoutMenu(QWidget* owner, DBGrid* grid, const QString& layoutName,
+                          const QVector<StoredColumn>& design, const QStringList& captions) {
+    auto* menu = new QMenu(owner);
+    // The captions vary per window; the command is known by its words.
+    for (const QString& caption : captions) {
+        QAction* a = menu->addAction(caption);
+        const QString lower = caption.toLower();
+        if (lower.startsWith(QLatin1String("salva"))) {
+            a->setObjectName(QStringLiteral("SalvaGriglia1"));
+            QObject::connect(a, &QAction::triggered, grid, [=] { SaveGridLayout(layoutName, *grid, false); });
+        } else if (lower.startsWith(QLatin1String("reset"))) {
+            a->setObjectName(QStringLiteral("ResetGriglia1"));
+            QObject::connect(a, &QAction::triggered, grid, [=] { ResetGridLayout(layoutName, *grid, design); });
+        } else if (lower.startsWith(QLatin1String("elimina"))) {
+            a->setObjectName(QStringLiteral("EliminaColonna1"));
+            QObject::connect(a, &QAction::triggered, grid, [=] { RemoveGridColumn(*grid); });
+        }
+    }
+    grid->setPopupMenu(menu);
+    RegisterLayoutGrid(layoutName, grid, design);
+    QObject::connect(owner, &QObject::destroyed, grid, [grid] { UnregisterLayoutGrid(grid); });
+    return menu;
 }

@@ -6,6 +6,8 @@
 #include <QVector>
 
 class DBGrid;
+class QMenu;
+class QWidget;
 struct GridColumn;
 
 // The per-computer column layouts of the list grids, on the shared
@@ -31,3 +33,14 @@ void UnregisterLayoutGrid(DBGrid* grid);
 void LoadAllGridLayouts();
 // The grid registered under a layout name, or null.
 DBGrid* LayoutGrid(const QString& layoutName);
+
+// "Reset Griglia": the default layout kept for this computer, then stored as
+// the user layout.
+void ResetGridLayout(const QString& layoutName, DBGrid& grid, const QVector<StoredColumn>& design);
+// "Elimina Colonna": removes the column holding the cursor.
+void RemoveGridColumn(DBGrid& grid);
+// A grid's pop-up menu with the layout commands, known by their captions'
+// first word ("Salva...", "Reset...", "Elimina..."; other captions get an
+// action for the caller to connect); the grid is registered under the name.
+QMenu* MakeGridLayoutMenu(QWidget* owner, DBGrid* grid, const QString& layoutName,
+                          const QVector<StoredColumn>& design, const QStringList& captions);

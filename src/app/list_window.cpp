@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "grid_layout.h"
 #include "helpers.h"
+#include "log.h"
 #include "window_table.h"
 #include "record_window.h"
 
@@ -59,25 +60,7 @@ void ListWindow::setColumns(const QVector<StoredColumn>& columns) {
 
 void ListWindow::setGridLayout(const QString& layoutName, const QStringList& menuCaptions) {
     layoutName_ = layoutName;
-    popup_ = new QMenu(this);
-    // The captions vary per window; the command is known by its words.
-    for (const QString& caption : menuCaptions) {
-        QAction* a = popup_->addAction(caption);
-        const QString lower = caption.toLower();
-        if (lower.startsWith(QLatin1String("salva"))) {
-            a->setObjectName(QStringLiteral("SalvaGriglia1"));
-            connect(a, &QAction::triggered, this, [this] { SalvaGriglia1Click(); });
-        } else if (lower.startsWith(QLatin1String("reset"))) {
-            a->setObjectName(QStringLiteral("ResetGriglia1"));
-            connect(a, &QAction::triggered, this, [this] { ResetGriglia1Click(); });
-        } else if (lower.startsWith(QLatin1String("elimina"))) {
-            a->setObjectName(QStringLiteral("EliminaColonna1"));
-            connect(a, &QAction::triggered, this, [this] { EliminaColonna1Click(); });
-        }
-    }
-    DBGrid1->setPopupMenu(popup_);
-    RegisterLayoutGrid(layoutName_, DBGrid1, design_);
-    connect(this, &QObject::destroyed, DBGrid1, [grid = DBGrid1] { UnregisterLayoutGrid(grid); });
+    popup_ = MakeGridLayoutMenu(this, DBGrid1, layoutName_, design_, menuCaptions);
 }
 
 QWidget* ListWindow::searchPanel() {
@@ -119,7 +102,7 @@ void ListWindow::addSearchBoxes(const QString& panelCaption, std::initializer_li
     }
 }
 
-void ListWindow::addSearchWidget(const QString& label, QWidget* control) {
+void ListWindow::addSearchControl(const QString& label, QWidget* control) {
     searchPanel();
     const int column = searchColumns_++;
     searchGrid_->addWidget(new QLabel(label, this), 0, column);
@@ -139,19 +122,14 @@ void ListWindow::clearSearchBoxes() {
     }
 }
 
-QString ListWindow::searchClause() const {
-    QStringList order;
-    for (const auto& s : searches_) order << s.second->objectName();
-    return searchClause(order);
-}
-
 QString ListWindow::searchClause(const QStringList& order) const {
+    QVector<QPair<SearchBox, QLineEdit*>> visit;
+    for (const QString& name : order)
+        for (const auto& s : searches_)
+            if (s.second->objectName() == name) visit << s;
+    if (order.isEmpty()) visit = searches_;
     QString clause;
-    for (const QString& name : order) {
-        const auto it = std::find_if(searches_.begin(), searches_.end(),
-                                     [&](const auto& s) { return s.second->objectName() == name; });
-        if (it == searches_.end()) continue;
-        const auto& s = *it;
+    for (const auto& s : visit) {
         const QString text = s.second->text();
         if (text.isEmpty() || text == QLatin1String("*")) continue;
         if (!clause.isEmpty()) clause += QStringLiteral(" and ");
@@ -176,11 +154,7 @@ void ListWindow::DBGrid1TitleClick(const QString& field) {
 }
 
 void ListWindow::showRecord(bool newRow) {
-    RecordWindow* record = recordWindow();
-    if (!record) return;
-    record->showAnnulla(newRow);
-    dialogs().showModal(*record);
-    record->showAnnulla(false);
+    if (RecordWindow* record = recordWindow()) record->showModally(newRow);
 }
 
 void ListWindow::spdAvantiClick() {
@@ -210,9 +184,12 @@ void ListWindow::afterNewRowStored(Dataset& ds) {
 }
 
 bool ListWindow::storeNewRow() {
-    QString error;
+    DatabaseError error;
     if (SaveAndRelocate(*dataset_, keyField_, &error)) return true;
-    dialogs().message(QStringLiteral("Impossibile aggiungere il record: %1").arg(error),
+    Log::error(error, objectName());
+    // Nothing typed yet: the new row is dropped rather than left pending.
+    if (dataset_->state() == Dataset::State::Insert) dataset_->cancel();
+    dialogs().message(QStringLiteral("Impossibile aggiungere il record: %1").arg(error.userMessage()),
                       QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
     return false;
 }
@@ -243,12 +220,6 @@ void ListWindow::spdHelpClick() { requestHelp(); }
 
 void ListWindow::SalvaGriglia1Click() { SaveGridLayout(layoutName_, *DBGrid1, false); }
 
-void ListWindow::ResetGriglia1Click() {
-    LoadGridLayout(layoutName_, *DBGrid1, design_, true, false);
-    SaveGridLayout(layoutName_, *DBGrid1, false);
-}
+void ListWindow::ResetGriglia1Click() { ResetGridLayout(layoutName_, *DBGrid1, design_); }
 
-void ListWindow::EliminaColonna1Click() {
-    const int column = DBGrid1->selectedColumn();
-    if (column >= 0) DBGrid1->removeColumn(column);
-}
+void ListWindow::EliminaColonna1Click() { RemoveGridColumn(*DBGrid1); }

@@ -65,9 +65,8 @@ public:
     // Empties every search box without touching the filter.
     void clearSearchBoxes();
     // The filter clause the search boxes make ("" when all are empty or "*"),
-    // in the order the boxes were added, or in the order named.
-    QString searchClause() const;
-    QString searchClause(const QStringList& order) const;
+    // visiting the boxes in the order named (default: the panel's order).
+    QString searchClause(const QStringList& order = {}) const;
 
     Dataset* dataset() const { return dataset_; }
     // The record window of the list (windows are created in a fixed order,
@@ -87,9 +86,8 @@ protected:
     // filter on every change.
     void addSearchBoxes(const QString& panelCaption, std::initializer_list<SearchBox> boxes, bool live = true);
     QHBoxLayout* searchPanelButtons() const { return searchButtons_; }
-    // A control of the window's own (e.g. a date mask) placed in the search
-    // panel beside the boxes; the window handles its keys and its condition.
-    void addSearchWidget(const QString& label, QWidget* control);
+    // A control of the window's own in the search panel, after the boxes.
+    void addSearchControl(const QString& label, QWidget* control);
     // The toolbar row, for a window's own extra buttons.
     QHBoxLayout* toolbarLayout() const { return toolbar_; }
     // The grid's pop-up menu with the layout commands, stored under the name.
@@ -122,8 +120,8 @@ private:
     QWidget* searchPanel_ = nullptr;
     QGridLayout* searchGrid_ = nullptr;
     QHBoxLayout* searchButtons_ = nullptr;
-    QVector<QPair<SearchBox, QLineEdit*>> searches_;
     int searchColumns_ = 0;
+    QVector<QPair<SearchBox, QLineEdit*>> searches_;
     QVector<StoredColumn> design_;
     QString layoutName_;
     QMenu* popup_ = nullptr;

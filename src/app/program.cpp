@@ -3,13 +3,14 @@
 #include "form.h"
 #include "form_db.h"
 #include "grid_layout.h"
+#include "help_window.h"
 #include "data_link.h"
 #include "database_error.h"
 #include "dialogs.h"
-#include "system.h"
 #include "window_table.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 
 QString ProgramFolder;
@@ -18,9 +19,9 @@ QString HelpFilePath;
 
 Program::Program(const QString& programFolder) {
     ProgramFolder = programFolder;
-    HelpFilePath = QDir(programFolder).absoluteFilePath(QStringLiteral("Quorvix.chm"));
-    // "Aiuto" and F1 open the help at the window's context.
-    SetHelpHandler([](int context) { system().showHelp(HelpFilePath, context); });
+    HelpFilePath = QFileInfo(ManualStartPage(FindManualFolder(programFolder))).absoluteFilePath();
+    // "Aiuto" and F1 open the manual at the window's context.
+    SetHelpHandler([this](int context) { showHelp(context); });
     // Text typed into a field that cannot hold it is reported, and stays to be corrected.
     SetDataControlErrorHandler([](QWidget*, const DatabaseError& e) {
         dialogs().message(e.message(), QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
@@ -35,7 +36,15 @@ Program::Program(const QString& programFolder) {
 
 void Program::add(Form* window) { windows_.push_back(window); }
 
+void Program::showHelp(int context) {
+    if (!help_) help_ = new THelpWindow(QFileInfo(HelpFilePath).absolutePath());
+    help_->showContext(context);
+}
+
 Program::~Program() {
+    // The manual closes with the program; it may belong to one of the windows.
+    delete help_;
+    help_ = nullptr;
     // Windows go before the datasets they are bound to.
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) delete *it;
     windows_.clear();

@@ -4,12 +4,14 @@
 #include <vector>
 
 class Form;
+class THelpWindow;
 class Tform_DB;
 
 // The program folder: the folder of the executable, or the per-user data
 // folder when that one cannot be written.
 extern QString ProgramFolder;
-// Full path of the help file in the program folder.
+// The manual's start page (beside the program, or installed under the
+// prefix); the help window opens the manual of its folder.
 extern QString HelpFilePath;
 
 // The whole program: form_DB and every window, created once in their fixed
@@ -25,9 +27,14 @@ public:
     // Every window in creation order (form_DB, which has no window, excluded).
     const std::vector<Form*>& windows() const { return windows_; }
     Tform_DB* db() const { return db_; }
+    // The manual's window, created at the first help request; null before.
+    THelpWindow* helpWindow() const { return help_; }
+    // "Aiuto" and F1: the manual at the page of a help context.
+    void showHelp(int context);
 
 private:
     void add(Form* window);
     Tform_DB* db_ = nullptr;
     std::vector<Form*> windows_;
+    THelpWindow* help_ = nullptr;
 };

@@ -3,7 +3,9 @@
 #include "controls.h"
 #include "conventions.h"
 #include "dialogs.h"
+#include "database_error.h"
 #include "helpers.h"
+#include "log.h"
 #include "window_table.h"
 
 #include <QFormLayout>
@@ -58,7 +60,7 @@ void RecordWindow::setPages(const QStringList& titles) {
     pages_ = new QTabWidget(this);
     for (const QString& t : titles) {
         auto* w = new QWidget;
-        new QFormLayout(w);
+        new QHBoxLayout(w);
         pages_->addTab(w, t);
         pageWidgets_ << w;
     }
@@ -68,11 +70,30 @@ void RecordWindow::setPages(const QStringList& titles) {
 QWidget* RecordWindow::page(int index) {
     if (pageWidgets_.isEmpty()) {
         auto* w = new QWidget(this);
-        new QFormLayout(w);
+        new QHBoxLayout(w);
         body_->addWidget(w);
         pageWidgets_ << w;
     }
     return pageWidgets_.value(index, pageWidgets_.first());
+}
+
+QFormLayout* RecordWindow::form(int pageIndex, int pane) {
+    QWidget* w = page(pageIndex);
+    const int p = int(pageWidgets_.indexOf(w));
+    if (forms_.size() <= p) forms_.resize(p + 1);
+    QVector<QFormLayout*>& panes = forms_[p];
+    auto* line = static_cast<QHBoxLayout*>(w->layout());
+    while (panes.size() <= pane) {
+        auto* f = new QFormLayout;
+        line->addLayout(f, 1);
+        panes << f;
+    }
+    return panes[pane];
+}
+
+void RecordWindow::addPageWidget(QWidget* widget, int pageIndex) {
+    static_cast<QHBoxLayout*>(page(pageIndex)->layout())->addWidget(widget, 1);
+    byName_.insert(widget->objectName(), widget);
 }
 
 void RecordWindow::showPage(int index) {
@@ -150,8 +171,7 @@ void RecordWindow::addInputs(std::initializer_list<InputRow> inputs) {
     for (const InputRow& row : inputs) {
         QWidget* w = makeInput(row);
         w->setObjectName(QString::fromUtf8(row.control));
-        auto* form = static_cast<QFormLayout*>(page(row.page)->layout());
-        form->addRow(row.label ? QString::fromUtf8(row.label) : QString(), w);
+        form(row.page, row.pane)->addRow(row.label ? QString::fromUtf8(row.label) : QString(), w);
         if (row.skipTab) w->setFocusPolicy(Qt::ClickFocus);
         // Only data edit boxes and lookups are painted while focused.
         const bool paint = row.kind == InputKind::Edit || row.kind == InputKind::Lookup;
@@ -182,8 +202,7 @@ void RecordWindow::addInputs(std::initializer_list<InputRow> inputs) {
 }
 
 void RecordWindow::addControl(QWidget* control, const QString& label, int pageIndex, bool tracksChanges) {
-    auto* form = static_cast<QFormLayout*>(page(pageIndex)->layout());
-    form->addRow(label, control);
+    form(pageIndex, 0)->addRow(label, control);
     byName_.insert(control->objectName(), control);
     if (qobject_cast<SpeedButton*>(control)) return;
     watch(control, true, true, tracksChanges);
@@ -195,16 +214,20 @@ void RecordWindow::addRow(const QString& label, std::initializer_list<QWidget*> 
         line->addWidget(c);
         byName_.insert(c->objectName(), c);
     }
-    auto* form = static_cast<QFormLayout*>(page(pageIndex)->layout());
-    form->addRow(label, line);
+    form(pageIndex, 0)->addRow(label, line);
 }
 
 void RecordWindow::addBeside(const QString& inputName, std::initializer_list<QWidget*> controls) {
     QWidget* in = input(inputName);
-    auto* form = in && in->parentWidget() ? qobject_cast<QFormLayout*>(in->parentWidget()->layout()) : nullptr;
+    QFormLayout* form = nullptr;
     int row = -1;
     QFormLayout::ItemRole role;
-    if (form) form->getWidgetPosition(in, &row, &role);
+    for (const auto& panes : forms_)
+        for (QFormLayout* f : panes)
+            if (row < 0 && in) {
+                f->getWidgetPosition(in, &row, &role);
+                if (row >= 0) form = f;
+            }
     if (row < 0) return;
     QLayoutItem* labelItem = form->itemAt(row, QFormLayout::LabelRole);
     QWidget* label = labelItem ? labelItem->widget() : nullptr;
@@ -254,14 +277,59 @@ bool RecordWindow::checkRequired() {
     return true;
 }
 
+QString RecordWindow::labelOfField(const QString& field) const {
+    for (const Input& in : inputs_)
+        if (in.row.label && field.compare(QString::fromUtf8(in.row.column ? in.row.column : ""), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(in.row.label);
+    return field;
+}
+
 bool RecordWindow::storeRow() {
-    QString error;
+    DatabaseError error;
     const bool ok = saveAndRelocate_ ? SaveAndRelocate(*dataset_, keyField_, &error)
                                      : PostAndRelocate(*dataset_, keyField_, &error);
-    if (!ok)
-        dialogs().message(QStringLiteral("Impossibile salvare le modifiche: %1").arg(error),
+    if (ok) return true;
+    Log::error(error, objectName());
+    auto deletedElsewhere = [this] {
+        // Nothing is left to save: the window can be left.
+        dialogs().message(QStringLiteral("Un'altra postazione ha eliminato questo record: le modifiche non sono state "
+                                         "salvate."),
                           QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
-    return ok;
+        dataset_->cancel();
+        dataset_->requery();
+        return true;
+    };
+    if (error.conflict() == DatabaseError::ConflictKind::Deleted) return deletedElsewhere();
+    if (error.conflict() == DatabaseError::ConflictKind::Changed) {
+        std::vector<Dataset::FieldConflict> conflicts;
+        try {
+            conflicts = dataset_->refreshEditedRow();
+        } catch (const DatabaseError& again) {
+            Log::error(again, objectName());
+            if (again.conflict() == DatabaseError::ConflictKind::Deleted) return deletedElsewhere();
+            dialogs().message(QStringLiteral("Impossibile salvare le modifiche: %1").arg(again.userMessage()),
+                              QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
+            return false;
+        }
+        // The row now shows the stored values with this workstation's other
+        // changes still in place; what was typed into a field both changed
+        // is quoted here so that it can be typed again.
+        QString text = QStringLiteral("Un'altra postazione ha modificato questo record mentre lo stavi modificando: il "
+                                      "record è stato ricaricato e le tue modifiche agli altri campi sono state mantenute.");
+        if (!conflicts.empty()) {
+            text += QStringLiteral("\nQuesti campi sono stati cambiati anche dall'altra postazione; avevi scritto:");
+            for (const Dataset::FieldConflict& c : conflicts)
+                text += QStringLiteral("\n%1: %2").arg(labelOfField(c.field),
+                                                       DisplayText(dataset_->fieldType(c.field), c.mine));
+        }
+        text += QStringLiteral("\nControlla i dati e salva di nuovo.");
+        dialogs().message(text, QStringLiteral("Messaggio di avviso"), MsgButtons::Ok, MsgIcon::Warning);
+        return false;
+    }
+    // The window stays open on what the user typed.
+    dialogs().message(QStringLiteral("Impossibile salvare le modifiche: %1").arg(error.userMessage()),
+                      QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
+    return false;
 }
 
 void RecordWindow::spdSalvaClick() {
@@ -271,7 +339,7 @@ void RecordWindow::spdSalvaClick() {
         return;
     }
     beforeStore();
-    // A failed write keeps the window open on what the database holds.
+    // A failed write keeps the window open on what the user typed.
     if (!storeRow()) {
         saveFailed = true;
         return;
@@ -297,3 +365,9 @@ void RecordWindow::spdAnnullaClick() {
 void RecordWindow::spdHelpClick() { requestHelp(); }
 
 void RecordWindow::showAnnulla(bool visible) { spdAnnulla->setVisible(visible); }
+
+void RecordWindow::showModally(bool newRow) {
+    showAnnulla(newRow);
+    dialogs().showModal(*this);
+    showAnnulla(false);
+}

@@ -8,6 +8,7 @@
 #include <QVector>
 #include <initializer_list>
 
+class QFormLayout;
 class QHBoxLayout;
 class QTabWidget;
 class QVBoxLayout;
@@ -38,6 +39,9 @@ struct InputRow {
     QStringList items = {};
     // Excluded from Tab (and from Enter / arrow navigation).
     bool skipTab = false;
+    // Pane of the page the input goes to: long pages are laid out in panes
+    // side by side, numbered from 0 on the left.
+    int pane = 0;
 };
 
 // A window that edits the current row of a shared dataset, left through
@@ -67,6 +71,8 @@ public:
 
     // "Annulla" is visible only while the list's "Aggiungi" shows the window.
     void showAnnulla(bool visible);
+    // Shows the window modally, with "Annulla" for a row just inserted.
+    void showModally(bool newRow);
 
     Dataset* dataset() const { return dataset_; }
     QWidget* input(const QString& controlName) const;
@@ -78,6 +84,8 @@ public:
     }
     void showPage(int page);
     int currentPage() const;
+    // The pages, for a user's page change (nullptr without pages).
+    QTabWidget* pageControl() const { return pages_; }
 
 protected:
     // Every showing starts on the first page with the focus in the first input.
@@ -90,6 +98,8 @@ protected:
     void addControl(QWidget* control, const QString& label = {}, int page = 0, bool tracksChanges = true);
     // Adds controls side by side on one line of a page.
     void addRow(const QString& label, std::initializer_list<QWidget*> controls, int page = 0);
+    // A widget filling a page (e.g. a panel with its own grid).
+    void addPageWidget(QWidget* widget, int page);
     // Puts controls (e.g. small buttons) on the line of an input already added.
     void addBeside(const QString& inputName, std::initializer_list<QWidget*> controls);
 
@@ -112,6 +122,8 @@ protected:
     virtual bool requiredSatisfied(const QString& /*controlName*/) const { return false; }
     virtual void beforeStore() {}
     bool storeRow();
+    // The label of the input bound to a field (the field's name when none).
+    QString labelOfField(const QString& field) const;
     // Marks the window changed (connected to every input).
     virtual void markModified() { modified = true; }
     void watch(QWidget* control, bool paintFocus, bool navigate, bool tracksChanges);
@@ -125,6 +137,7 @@ private:
     };
     QWidget* makeInput(const InputRow& row);
     QWidget* page(int index);
+    QFormLayout* form(int page, int pane);
     bool isEmpty(const Input& input) const;
 
     Dataset* dataset_;
@@ -132,6 +145,7 @@ private:
     QVBoxLayout* body_ = nullptr;
     QTabWidget* pages_ = nullptr;
     QVector<QWidget*> pageWidgets_;
+    QVector<QVector<QFormLayout*>> forms_;  // per page, per pane
     QVector<Input> inputs_;
     QHash<QString, QWidget*> byName_;
     bool saveAndRelocate_ = false;

@@ -10,6 +10,7 @@
 #include "system.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QDir>
 #include <QLocale>
 #include <QSocketNotifier>
@@ -52,6 +53,9 @@ Startup::Outcome Startup::begin() {
     }
 
     QApplication::setApplicationName(QStringLiteral("Quorvix"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quorvix/icons/quorvix.png")));
+    // Desktops match the program's windows to its menu entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorvix"));
     DataFolder = dataFolder_.isEmpty() ? ChooseDataFolder(programFolder_) : dataFolder_;
     program_ = std::make_unique<Program>(programFolder_);
     form_DB->FormCreate(system().computerName(), QDir(programFolder_).filePath(QStringLiteral("Quorvix")));

@@ -68,8 +68,6 @@ void Forget() { *Pointer = nullptr; }
 #define QV_WINDOW(Class, pointer, caption, help, ...) \
     {#Class, #pointer, caption, help, __VA_ARGS__, Create<Class, &pointer>, Forget<Class, &pointer>}
 
-// Layout load order of the grids still to be built: 2 frmFiltroArticoli_Griglia,
-// 12 frmGrigliaAssociati, 13-16 frmAssociatiDettaglio_DBGrid1..4, 17 frmGrigliaAvvisi.
 const std::vector<WindowEntry>& WindowTable() {
     static const std::vector<WindowEntry> table = {
         QV_WINDOW(TForm1, Form1, "Quorvix", 100, {}),
@@ -79,7 +77,7 @@ const std::vector<WindowEntry>& WindowTable() {
         QV_WINDOW(TForm2, Form2, "Servizi", 2700, {{"Form2_Griglia", 1, true}}),
         QV_WINDOW(TForm3, Form3, "Servizi", 2600, {}),
         QV_WINDOW(TAnaBanca, AnaBanca, "Anagrafica Banche", 1200, {}),
-        QV_WINDOW(TfrmFiltroArticoli, frmFiltroArticoli, "Stampa Articoli", 11300, {}),
+        QV_WINDOW(TfrmFiltroArticoli, frmFiltroArticoli, "Stampa Articoli", 11300, {{"frmFiltroArticoli_Griglia", 2}}),
         QV_WINDOW(TfrmScadenziario, frmScadenziario, "Scadenze", 1700, {{"frmScadenziario_Griglia", 8}}),
         QV_WINDOW(TfrmGrigliaBanche, frmGrigliaBanche, "Banche", 1300, {{"frmGrigliaBanche_Griglia", 3}}),
         QV_WINDOW(TfrmGrigliaPersonale, frmGrigliaPersonale, "Personale", 3000, {{"frmGrigliaPersonale_Griglia", 5}}),
@@ -110,13 +108,17 @@ const std::vector<WindowEntry>& WindowTable() {
         QV_WINDOW(TfrmGrigliaCalendario, frmGrigliaCalendario, "Calendario", 2300, {{"frmGrigliaCalendario", 11}}),
         QV_WINDOW(TfrmCategorieAssociati_Griglia, frmCategorieAssociati_Griglia, "Categorie Associati / Assistiti", 1100, {}),
         QV_WINDOW(TfrmCategorieAssociati, frmCategorieAssociati, "Categoria Associati", 1100, {}),
-        QV_WINDOW(TfrmGrigliaAssociati, frmGrigliaAssociati, "Associati / Assistiti", 22000, {}),
-        QV_WINDOW(TfrmAssociatiDettaglio, frmAssociatiDettaglio, "Associati / Assistiti", 400, {}),
+        QV_WINDOW(TfrmGrigliaAssociati, frmGrigliaAssociati, "Associati / Assistiti", 22000, {{"frmGrigliaAssociati", 12}}),
+        QV_WINDOW(TfrmAssociatiDettaglio, frmAssociatiDettaglio, "Associati / Assistiti", 400,
+                  {{"frmAssociatiDettaglio_DBGrid1", 13},
+                   {"frmAssociatiDettaglio_DBGrid2", 14},
+                   {"frmAssociatiDettaglio_DBGrid3", 15},
+                   {"frmAssociatiDettaglio_DBGrid4", 16}}),
         QV_WINDOW(TfrmFilesDettaglio, frmFilesDettaglio, "Files", 600, {}),
         QV_WINDOW(TfrmModificaAssociatiServizi, frmModificaAssociatiServizi, "Servizi per associato", 500, {}),
         QV_WINDOW(TfrmFasceEconomiche, frmFasceEconomiche, "Parametri contributi associativi", 1100, {}),
         QV_WINDOW(TfrmGrigliaFasceEconomiche, frmGrigliaFasceEconomiche, "Parametri contributi associativi", 1100, {}),
-        QV_WINDOW(TfrmGrigliaAvvisi, frmGrigliaAvvisi, "Avvisi", 3400, {}),
+        QV_WINDOW(TfrmGrigliaAvvisi, frmGrigliaAvvisi, "Avvisi", 3400, {{"frmGrigliaAvvisi", 17}}),
         QV_WINDOW(TfrmAvvisi, frmAvvisi, "Avvisi", 3500, {}),
         QV_WINDOW(TfrmAvvisiClienti_Campi, frmAvvisiClienti_Campi, "Avvisi per associati", 3600, {}),
         QV_WINDOW(TfrmAvvisiClienti_Filtri, frmAvvisiClienti_Filtri, "Avvisi per Associati", 3700, {}),

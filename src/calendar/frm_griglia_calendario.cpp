@@ -7,7 +7,7 @@
 #include "form_db.h"
 #include "frm_calendario.h"
 #include "helpers.h"
-#include "pending_handoffs.h"
+#include "icalendar_export.h"
 #include "values.h"
 
 #include <QApplication>
@@ -181,17 +181,17 @@ void TfrmGrigliaCalendario::spdAvantiClick() {
 }
 
 void TfrmGrigliaCalendario::SpeedButton4Click() {
-    const QString chosen = dialogs().saveFile(QStringLiteral("Esporta Calendario"), QStringLiteral("Files Ical|*.ics"),
-                                              QString(), QStringLiteral("ZavodavozoZarodade.ics"));
+    const QString chosen = dialogs().saveFile(QStringLiteral("Esporta Calendario"), ICalendarFileFilter, QString(),
+                                              ICalendarProposedName);
     if (chosen.isEmpty()) return;
-    const QString path = WithDefaultExtension(chosen, QStringLiteral("ics"));
+    const QString path = ICalendarFileName(chosen);
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     dataset()->disableControls();
-    const bool written = WriteCalendarRows(*dataset(), path, &error);
+    const bool written = WriteICalendarFile(path, ListedCalendarEvents(*dataset()), &error);
     dataset()->enableControls();
     QApplication::restoreOverrideCursor();
     if (!written)
-        dialogs().message(QStringLiteral("Impossibile esportare il calendario: %1").arg(error),
+        dialogs().message(error,
                           QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
 }

@@ -193,11 +193,4 @@ bool WriteICalendarFile(const QString& path, const std::vector<CalendarEvent>& e
     return false;
 }
 
-QString ICalendarFileName(const QString& chosen) {
-    const QFileInfo info(chosen);
-    // Only the file name counts: a dot in a folder name is no extension.
-    if (!FileExtension(info.fileName()).isEmpty()) return chosen;
-    QString name = chosen;
-    if (name.endsWith(u'.')) name.chop(1);
-    return name + QStringLiteral(".ics");
-}
+QString ICalendarFileName(const QString& chosen) { return WithDefaultExtension(chosen, QStringLiteral("ics")); }

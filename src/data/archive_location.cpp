@@ -12,13 +12,34 @@ QString UserDataFolder() {
 }
 
 QString ChooseDataFolder(const QString& programFolder, const QString& userFolder) {
+    const QString folder = userFolder.isEmpty() ? UserDataFolder() : userFolder;
+    // An installed program (its share/quorvix beside bin) keeps each user's
+    // files in that user's folder, also when the one running it could write
+    // into bin.
+    if (QFileInfo(InstalledDataFolder(programFolder)).isDir()) {
+        QDir().mkpath(folder);
+        return folder;
+    }
     // Creating a file is the only reliable test: permissions alone do not
     // tell a read-only mount or a folder that refuses even the superuser.
     QTemporaryFile probe(QDir(programFolder).filePath(QStringLiteral(".quorvix-XXXXXX")));
     if (probe.open()) return programFolder;
-    const QString folder = userFolder.isEmpty() ? UserDataFolder() : userFolder;
     QDir().mkpath(folder);
     return folder;
+}
+
+QString InstalledDataFolder(const QString& programFolder) {
+    // The relative path from the installed bin folder to share/quorvix,
+    // so that a relocated prefix still finds its files.
+    return QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral(QUORVIX_BIN_TO_DATA)));
+}
+
+QString FindProgramDataFolder(const QString& programFolder, const QString& name) {
+    const QString beside = QDir(programFolder).filePath(name);
+    if (QFileInfo(beside).isDir()) return beside;
+    const QString installed = QDir(InstalledDataFolder(programFolder)).filePath(name);
+    if (QFileInfo(installed).isDir()) return installed;
+    return beside;
 }
 
 QString ArchivePathFile(const QString& dataFolder) {

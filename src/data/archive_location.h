@@ -7,9 +7,19 @@
 
 // The per-user data folder, ~/.local/share/Quorvix.
 QString UserDataFolder();
-// The program folder when a file can be created in it, otherwise the
-// per-user folder (userFolder, default UserDataFolder()), created if missing.
+// The program folder when a file can be created in it and it is not an
+// installed one (with share/quorvix under its prefix), otherwise the per-user
+// folder (userFolder, default UserDataFolder()), created if missing.
 QString ChooseDataFolder(const QString& programFolder, const QString& userFolder = {});
+
+// The read-only files an installed program keeps under the prefix's
+// share/quorvix (the manual, the layouts): the program folder first (a build
+// tree or a copy that travels with its files), then the installed folder.
+// Each returns the first existing candidate folder for `name`, or the one
+// beside the program when none exists.
+QString FindProgramDataFolder(const QString& programFolder, const QString& name);
+// The installed share/quorvix folder that belongs to a program folder.
+QString InstalledDataFolder(const QString& programFolder);
 
 // percorso.txt and the default archive of a data folder.
 QString ArchivePathFile(const QString& dataFolder);

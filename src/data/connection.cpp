@@ -66,6 +66,19 @@ void NzFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, 0);
 }
 
+// Jet's "&": Null counts as empty text; only Nulls alone give Null.
+void ConcatFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    QByteArray out;
+    bool any = false;
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) continue;
+        any = true;
+        out.append(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
+    }
+    if (!any) return sqlite3_result_null(ctx);
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
 void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     // like(pattern, text[, escape])
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
@@ -94,11 +107,13 @@ Statement::Statement(Connection& connection, const QString& jetSql) : connection
     const QString native = JetSql::translate(jetSql);
     const QByteArray utf8 = native.toUtf8();
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(connection.handle(), utf8.constData(), utf8.size(), &stmt_, &tail) != SQLITE_OK) {
+    const int rc = sqlite3_prepare_v2(connection.handle(), utf8.constData(), utf8.size(), &stmt_, &tail);
+    if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(connection.handle()));
+        const int code = sqlite3_extended_errcode(connection.handle());
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
-        throw DatabaseError(message, jetSql);
+        throw DatabaseError::fromEngine(code ? code : rc, message, jetSql);
     }
     if (!stmt_) throw DatabaseError(QStringLiteral("Istruzione SQL vuota"), jetSql);
     // Only one statement per text: anything after it would be silently ignored.
@@ -162,7 +177,7 @@ bool Statement::step() {
     if (rc == SQLITE_DONE) return false;
     const QString message = QString::fromUtf8(sqlite3_errmsg(connection_.handle()));
     sqlite3_reset(stmt_);
-    throw DatabaseError(message, jetSql_);
+    throw DatabaseError::fromEngine(rc, message, jetSql_);
 }
 
 void Statement::reset() {
@@ -290,7 +305,7 @@ void Connection::registerFunctions() {
         {"UCase", 1, UCaseFunction, true},        {"LCase", 1, LCaseFunction, true},
         {"Len", 1, LenFunction, true},            {"Nz", 1, NzFunction, true},
         {"Nz", 2, NzFunction, true},              {"like", 2, LikeFunction, true},
-        {"like", 3, LikeFunction, true},
+        {"like", 3, LikeFunction, true},         {"JetConcat", -1, ConcatFunction, true},
     };
     for (const Fn& f : functions) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
@@ -300,8 +315,8 @@ void Connection::registerFunctions() {
 }
 
 void Connection::fail(const QString& statement) const {
-    throw DatabaseError(db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("Il database non è aperto"),
-                        statement);
+    if (!db_) throw DatabaseError(QStringLiteral("Il database non è aperto"), statement);
+    throw DatabaseError::fromEngine(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)), statement);
 }
 
 int Connection::execute(const QString& jetSql, const QVariantList& params) {
@@ -330,11 +345,16 @@ QueryResult Connection::query(const QString& jetSql, const QVariantList& params)
 void Connection::executeNativeScript(const QString& sql) {
     if (!db_) throw DatabaseError(QStringLiteral("Il database non è aperto"));
     char* error = nullptr;
-    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : "errore sconosciuto");
         sqlite3_free(error);
-        throw DatabaseError(message);
+        throw DatabaseError::fromEngine(sqlite3_extended_errcode(db_) ? sqlite3_extended_errcode(db_) : rc, message);
     }
+}
+
+void Connection::setBusyTimeout(int milliseconds) {
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
 }
 
 qint64 Connection::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }

@@ -85,6 +85,9 @@ public:
     void executeNativeScript(const QString& sql);
 
     qint64 lastInsertId() const;
+    // How long a statement waits for another workstation's lock before it
+    // fails with a Busy error (10 s unless changed).
+    void setBusyTimeout(int milliseconds);
 
     void begin();
     void commit();

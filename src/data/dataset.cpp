@@ -1,11 +1,13 @@
 #include "dataset.h"
 
 #include "database_error.h"
+#include "jet_sql.h"
 
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <sqlite3.h>
 
 // One stored value in 8 bytes: a 4-bit kind and a 60-bit payload. Texts,
@@ -98,6 +100,7 @@ static_assert(sizeof(quint64) == 8);
 
 struct Dataset::Table {
     QString name;
+    QString alias;         // "" unless the table is read under several aliases
     QString key;           // key column of the table ("" when none)
     int keyColumn = -1;    // its position in the result, -1 when not selected
     int columnCount = 0;   // result columns that come from this table
@@ -207,10 +210,8 @@ private:
         switch (f.valueKind) {
         case FilterNode::ValueKind::Text: {
             const QString t = f.value.toString();
-            n->text = FoldCase(t);
-            bool ok = false;
-            n->number = QLocale(QLocale::Italian).toDouble(t.trimmed(), &ok);
-            if (!ok) n->number = t.trimmed().toDouble(&ok);
+            n->text = SearchKey(t);
+            const bool ok = ParseItalianNumber(t, n->number);
             n->numberValid = ok;
             const QDateTime dt = ParseItalianDate(t);
             if (dt.isValid()) n->date = PackDate(dt), n->dateValid = true;
@@ -305,8 +306,14 @@ private:
         }
         case Cell::Int:
         case Cell::Real: {
+            if (n.op == FilterNode::Op::Like) {
+                // Numbers are searched by their plain digits ("1234*" finds 12.345,
+                // which the list shows with a thousands separator).
+                if (cell.tag() == Cell::Int) return likeText(n, QString::number(cell.integer(ds_.arena_)));
+                const FieldType type = ds_.columns_[n.column].type == FieldType::Currency ? FieldType::Currency : FieldType::Float;
+                return likeText(n, DisplayText(type, cell.real(ds_.arena_)).remove(u'.'));
+            }
             const double v = cell.real(ds_.arena_);
-            if (n.op == FilterNode::Op::Like) return likeText(n, FoldCase(DisplayText(FieldType::Float, v)));
             if (!n.numberValid) return false;
             return ordered(n.op, v, n.number);
         }
@@ -399,17 +406,22 @@ void Dataset::fetch() {
         }
     }
 
-    // Base tables of the columns, with their keys, for writing back.
+    // Base tables of the columns, with their keys, for writing back. A table
+    // read under two aliases is told apart by alias, or left read-only.
+    const std::vector<std::optional<QString>> via = columnAliases(columns);
     std::vector<Table> tables;
     std::vector<int> columnTable(n, -1);
     for (int i = 0; i < n; ++i) {
-        if (columns[i].table.isEmpty()) continue;
+        if (columns[i].table.isEmpty() || !via[i]) continue;
         int t = -1;
         for (size_t k = 0; k < tables.size(); ++k)
-            if (tables[k].name.compare(columns[i].table, Qt::CaseInsensitive) == 0) t = int(k);
+            if (tables[k].name.compare(columns[i].table, Qt::CaseInsensitive) == 0 &&
+                tables[k].alias.compare(*via[i], Qt::CaseInsensitive) == 0)
+                t = int(k);
         if (t < 0) {
             Table table;
             table.name = columns[i].table;
+            table.alias = *via[i];
             table.key = connection_.primaryKey(table.name);
             tables.push_back(table);
             t = int(tables.size()) - 1;
@@ -431,6 +443,53 @@ void Dataset::fetch() {
     arena_ = std::move(arena);
     deleted_.assign(rows, 0);
     foldCache_.assign(n, {});
+}
+
+std::vector<std::optional<QString>> Dataset::columnAliases(const std::vector<ColumnInfo>& columns) {
+    const int n = int(columns.size());
+    std::vector<std::optional<QString>> via(size_t(n), std::optional<QString>{QString{}});
+    // Only a statement reading one table more than once needs telling apart.
+    const JetSql::SelectShape shape = JetSql::describeSelect(sql_);
+    QStringList repeated;
+    for (int a = 0; a < shape.from.size(); ++a)
+        for (int b = a + 1; b < shape.from.size(); ++b)
+            if (shape.from[a].table.compare(shape.from[b].table, Qt::CaseInsensitive) == 0) repeated << shape.from[a].table;
+    if (repeated.isEmpty()) return via;
+    auto isRepeated = [&](const QString& table) { return repeated.contains(table, Qt::CaseInsensitive); };
+    auto sourceOf = [&](const QString& alias) -> const JetSql::SelectShape::Source* {
+        for (const auto& s : shape.from)
+            if (s.alias.compare(alias, Qt::CaseInsensitive) == 0) return &s;
+        return nullptr;
+    };
+    // Each select item yields its columns in order: walk them beside the result.
+    QStringList aliases;
+    bool known = shape.valid;
+    for (const auto& item : shape.items) {
+        if (!known) break;
+        if (item.kind == JetSql::SelectShape::Item::AllColumns) {
+            for (const auto& s : shape.from) {
+                if (s.table.isEmpty()) known = false;
+                else
+                    for (int k = connection_.columnNames(s.table).size(); k > 0; --k) aliases << s.alias;
+            }
+        } else if (item.kind == JetSql::SelectShape::Item::AllOfAlias) {
+            const auto* s = sourceOf(item.alias);
+            if (!s || s->table.isEmpty()) known = false;
+            else
+                for (int k = connection_.columnNames(s->table).size(); k > 0; --k) aliases << s->alias;
+        } else {
+            aliases << (item.kind == JetSql::SelectShape::Item::ColumnOfAlias ? item.alias : QString());
+        }
+    }
+    known = known && aliases.size() == n;
+    for (int i = 0; i < n; ++i) {
+        if (!isRepeated(columns[i].table)) continue;
+        const auto* s = known && !aliases[i].isEmpty() ? sourceOf(aliases[i]) : nullptr;
+        // No way to tell which row it belongs to: it is not written.
+        if (s && s->table.compare(columns[i].table, Qt::CaseInsensitive) == 0) via[i] = s->alias;
+        else via[i].reset();
+    }
+    return via;
 }
 
 void Dataset::open() {
@@ -559,7 +618,7 @@ const QString& Dataset::folded(int storageRow, int column) {
         const size_t n = columns_.size();
         for (int r = 0; r < rows; ++r) {
             const Cell& c = cells_[size_t(r) * n + column];
-            if (c.tag() == Cell::Text) cache[r] = FoldCase(QString::fromUtf8(arena_.data() + c.off(), c.len()));
+            if (c.tag() == Cell::Text) cache[r] = SearchKey(QString::fromUtf8(arena_.data() + c.off(), c.len()));
         }
     }
     return cache[storageRow];
@@ -572,7 +631,7 @@ void Dataset::invalidateCaches(int storageRow) {
         if (cache.empty()) continue;
         if (int(cache.size()) <= storageRow) cache.resize(storageRow + 1);
         const Cell& cell = cells_[size_t(storageRow) * n + c];
-        cache[storageRow] = cell.tag() == Cell::Text ? FoldCase(QString::fromUtf8(arena_.data() + cell.off(), cell.len())) : QString();
+        cache[storageRow] = cell.tag() == Cell::Text ? SearchKey(QString::fromUtf8(arena_.data() + cell.off(), cell.len())) : QString();
     }
 }
 
@@ -761,12 +820,15 @@ bool Dataset::locate(const QString& fieldName, const QVariant& wanted) {
     checkBrowseMode();
     const QVariant target = ConvertForField(columns_[c].type, wanted, fieldName);
     const bool isText = target.metaType().id() == QMetaType::QString;
+    const QString searchTarget = isText ? SearchKey(target.toString()) : QString();
     const QString foldedTarget = isText ? FoldCase(target.toString()) : QString();
     for (size_t r = 0; r < view_.size(); ++r) {
         bool match;
         if (isText) {
+            // Letter case is ignored, accents are not: "Citta" does not find "Città".
             const Cell& cell = cells_[size_t(view_[r]) * columns_.size() + c];
-            match = cell.tag() == Cell::Text && folded(view_[r], c) == foldedTarget;
+            match = cell.tag() == Cell::Text && folded(view_[r], c) == searchTarget &&
+                    FoldCase(cellValue(view_[r], c).toString()) == foldedTarget;
         } else {
             const QVariant v = cellValue(view_[r], c);
             match = SameValue(v, target) ||
@@ -933,7 +995,7 @@ QString Dataset::keyField() const {
     return t >= 0 ? columns_[tables_[t].keyColumn].name : QString();
 }
 
-void Dataset::writeUpdate() {
+bool Dataset::writeUpdate() {
     std::vector<std::vector<int>> byTable(tables_.size());
     for (size_t c = 0; c < columns_.size(); ++c)
         if (!SameValue(buffer_[c], original_[c]) && columnTable_[c] >= 0) byTable[columnTable_[c]].push_back(int(c));
@@ -957,14 +1019,105 @@ void Dataset::writeUpdate() {
             }
             sql += QStringLiteral(" WHERE ") + Bracket(table.key) + QStringLiteral(" = ?");
             params << key;
-            if (connection_.execute(sql, params) == 0)
-                throw DatabaseError(QStringLiteral("Il record non esiste più: è stato eliminato da un'altra postazione"), sql);
+            // Only while each written column still holds what was read: a
+            // change made meanwhile by another workstation is not overwritten.
+            for (const int c : byTable[t]) sql += QStringLiteral(" AND ") + unchangedCondition(c, params);
+            if (connection_.execute(sql, params) == 0) {
+                const bool exists = !connection_
+                                         .query(QStringLiteral("SELECT 1 FROM ") + Bracket(table.name) + QStringLiteral(" WHERE ") +
+                                                    Bracket(table.key) + QStringLiteral(" = ?"),
+                                                {key})
+                                         .isEmpty();
+                if (exists)
+                    throw ConflictError(ConflictError::ConflictKind::Changed,
+                                        QStringLiteral("Il record è stato modificato da un'altra postazione"), sql);
+                throw ConflictError(ConflictError::ConflictKind::Deleted,
+                                    QStringLiteral("Il record non esiste più: è stato eliminato da un'altra postazione"), sql);
+            }
         }
     };
     int tablesTouched = 0;
     for (const auto& cols : byTable) tablesTouched += !cols.empty();
     if (tablesTouched > 1 && !connection_.inTransaction()) connection_.transaction(work);
     else work();
+    return tablesTouched > 0;
+}
+
+QString Dataset::unchangedCondition(int c, QVariantList& params) const {
+    // Holding what was read, or already what is being written (then the
+    // other workstation made the same change: nothing to lose).
+    QString either = u'(' + sameCondition(c, original_[c], params) + QStringLiteral(" OR ");
+    return either + sameCondition(c, StorageValue(columns_[c].type, buffer_[c]), params) + u')';
+}
+
+QString Dataset::sameCondition(int c, const QVariant& old, QVariantList& params) const {
+    const QString column = Bracket(columns_[c].column);
+    if (columns_[c].type == FieldType::Boolean) {
+        // A yes/no column read Null showed as false.
+        params << qlonglong(old.toBool() ? 1 : 0);
+        return QStringLiteral("(coalesce(") + column + QStringLiteral(", 0) <> 0) = ?");
+    }
+    if (!old.isValid() || old.isNull()) return column + QStringLiteral(" IS NULL");
+    if (columns_[c].type == FieldType::DateTime && old.metaType().id() != QMetaType::QByteArray) {
+        const QDateTime dt = old.metaType().id() == QMetaType::QDateTime ? old.toDateTime() : ParseCanonicalDate(old.toString());
+        if (dt.isValid()) {
+            // Also dates stored by other tools as "yyyy-mm-dd" or with a "T".
+            params << CanonicalDateText(dt);
+            return QStringLiteral("datetime(") + column + QStringLiteral(") IS ?");
+        }
+    }
+    params << old;
+    return column + QStringLiteral(" IS ?");
+}
+
+bool Dataset::rereadRow(int row) {
+    const size_t n = columns_.size();
+    for (size_t t = 0; t < tables_.size(); ++t) {
+        const Table& table = tables_[t];
+        if (table.keyColumn < 0) continue;
+        const QVariant key = cellValue(row, table.keyColumn);
+        if (!key.isValid() || key.isNull()) continue;
+        std::vector<int> cols;
+        QString list;
+        for (size_t c = 0; c < n; ++c) {
+            if (columnTable_[c] != int(t)) continue;
+            if (!cols.empty()) list += QStringLiteral(", ");
+            list += Bracket(columns_[c].column);
+            cols.push_back(int(c));
+        }
+        Statement st(connection_, QStringLiteral("SELECT ") + list + QStringLiteral(" FROM ") + Bracket(table.name) +
+                                      QStringLiteral(" WHERE ") + Bracket(table.key) + QStringLiteral(" = ?"));
+        st.bind(1, key);
+        if (!st.step()) return false;
+        // Stored as cells, so that they read back exactly like fetched values.
+        for (size_t k = 0; k < cols.size(); ++k)
+            cells_[size_t(row) * n + cols[k]] = makeCell(cols[k], st.value(int(k), columns_[cols[k]].type));
+    }
+    invalidateCaches(row);
+    return true;
+}
+
+std::vector<Dataset::FieldConflict> Dataset::refreshEditedRow() {
+    if (state_ != State::Edit) throw DatabaseError(QStringLiteral("%1 non è in modifica").arg(name_));
+    const int row = view_[pos_];
+    if (!rereadRow(row))
+        throw ConflictError(ConflictError::ConflictKind::Deleted,
+                            QStringLiteral("Il record non esiste più: è stato eliminato da un'altra postazione"));
+    std::vector<FieldConflict> conflicts;
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        if (columnTable_[c] < 0 || tables_[columnTable_[c]].keyColumn < 0) continue;
+        const QVariant theirs = cellValue(row, int(c));
+        const QVariant& mine = buffer_[c];
+        if (SameValue(mine, original_[c])) {
+            buffer_[c] = theirs;
+        } else if (!SameValue(theirs, original_[c]) && !SameValue(theirs, mine)) {
+            conflicts.push_back({columns_[c].name, mine, theirs});
+            buffer_[c] = theirs;
+        }
+        original_[c] = theirs;
+    }
+    notifyData();
+    return conflicts;
 }
 
 void Dataset::writeInsert() {
@@ -1029,11 +1182,20 @@ void Dataset::updateRecord() {
 void Dataset::post() {
     updateRecord();
     if (state_ == State::Edit) {
-        writeUpdate();
+        const bool wrote = writeUpdate();
         const size_t n = columns_.size();
         const int row = view_[pos_];
         for (size_t c = 0; c < n; ++c)
             if (!SameValue(buffer_[c], original_[c])) cells_[size_t(row) * n + c] = makeCell(int(c), buffer_[c]);
+        // What other workstations stored in the other columns is shown too,
+        // and is what the next edit of the row starts from.
+        if (wrote) {
+            try {
+                rereadRow(row);
+            } catch (const DatabaseError&) {
+                // Stored already; the row shows what this workstation wrote.
+            }
+        }
         invalidateCaches(row);
         setState(State::Browse);
         notifyData();

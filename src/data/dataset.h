@@ -9,6 +9,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A query with a client-side cursor: every row of the result is fetched at
@@ -87,7 +88,23 @@ public:
     State state() const { return state_; }
     void edit();
     void append();
+    // Writes the edit buffer: an update writes only the changed columns and
+    // only while each of them still holds what was read (ConflictError
+    // otherwise). On any failure the row stays in edit with its values.
     void post();
+
+    // A column both this workstation and another one changed since the row was read.
+    struct FieldConflict {
+        QString field;
+        QVariant mine;    // what was typed here (not kept in the buffer)
+        QVariant theirs;  // what the other workstation stored (now in the buffer)
+    };
+    // After a ConflictError of kind Changed: reads the edited row again and
+    // keeps this workstation's changes to the columns nobody else changed;
+    // the columns changed on both sides take the stored value and are
+    // returned. Stays in edit. Throws ConflictError (Deleted) when the row
+    // is gone.
+    std::vector<FieldConflict> refreshEditedRow();
     void cancel();
     void deleteRow();
 
@@ -136,10 +153,18 @@ private:
     void notifyRow();
     void notifyData();
     void fetch();
+    // Per result column: the alias its table is read through when the
+    // statement reads that table more than once, "" otherwise, and nothing
+    // when that cannot be told (the column is then not written).
+    std::vector<std::optional<QString>> columnAliases(const std::vector<ColumnInfo>& columns);
     int tableOf(int column) const;
     int primaryTable() const;
     void writeInsert();
-    void writeUpdate();
+    bool writeUpdate();  // false when nothing had changed
+    // Reads the row's columns of every keyed table again; false when one is gone.
+    bool rereadRow(int storageRow);
+    QString unchangedCondition(int column, QVariantList& params) const;
+    QString sameCondition(int column, const QVariant& value, QVariantList& params) const;
 
     Connection& connection_;
     QString name_;

@@ -1,18 +1,15 @@
 #include "event_log.h"
 
 #include "form_db.h"
+#include "log.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
 
 QString EventLogPath(const QString& folder) { return QDir(folder).filePath(QStringLiteral("quorvix.log")); }
 
 void WriteEventLog(const QString& folder, const QString& program, const QString& message, const QString& detail) {
-    QFile file(EventLogPath(folder));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return;
-    QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\t' + program + u'\t' +
-                   ComputerName + u'\t' + message;
-    if (!detail.isEmpty()) line += u'\t' + QString(detail).replace(u'\n', u' ');
-    file.write((line + u'\n').toUtf8());
+    QString line = program + u'\t' + ComputerName + u'\t' + message;
+    if (!detail.isEmpty()) line += u'\t' + detail;
+    // One writer for the log file: the same rotation and locking as the program's own entries.
+    Log::writeIn(folder, line);
 }

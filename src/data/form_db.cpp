@@ -8,6 +8,25 @@ QString DatabaseBrowsePath;
 QString ConnectionString;
 QString ProgramDrive;
 
+QString MemberServicesSql(qint64 memberId) {
+    return QStringLiteral("SELECT prezziar.Descrizione, prezziar.Prezzo, AssociatiServizi.*  FROM AssociatiServizi INNER "
+                          "JOIN prezziar ON AssociatiServizi.Prezziar_ID = prezziar.Id where Associato_ID = ") +
+           QString::number(memberId) + QStringLiteral(" order by Descrizione");
+}
+
+QString DeadlineListSql(const QString& condition, int top) {
+    QString sql = QStringLiteral("SELECT ");
+    if (top > 0) sql += QStringLiteral("TOP %1 ").arg(top);
+    sql += QStringLiteral(
+        "Scadenze.Id, Scadenze.Numero, Scadenze.DataScadenza, Scadenze.Servizio, Scadenze.DataPagamento, "
+        "Scadenze.Dettagli, Associati.NominativoVisualizzato, ModPagamento.Descrizione AS ModalitaPagamento, Scadenze.Tipo, "
+        "Scadenze.Importo, Scadenze.Note, Scadenze.Pagato\n"
+        "FROM (Scadenze LEFT JOIN Associati ON Scadenze.Associato_ID = Associati.Id) LEFT JOIN ModPagamento ON "
+        "Scadenze.ModPagamento_Id = ModPagamento.id");
+    if (!condition.isEmpty()) sql += u' ' + condition.trimmed();
+    return sql + QStringLiteral(" ORDER BY Scadenze.DataScadenza, Scadenze.Numero");
+}
+
 namespace {
 
 const QHash<QString, QString>& DesignStatements() {
@@ -33,12 +52,7 @@ const QHash<QString, QString>& DesignStatements() {
         {"TableCategoriePrezziar", "select * from PrezziarCategorie Order by Descrizione"},
         {"TableGriglie", "SELECT * from griglie"},
         {"TableTempStampa", "select * from TempStampa"},
-        {"TableCercaScadenze",
-         "SELECT TOP 1 Scadenze.Id, Scadenze.Numero, Scadenze.DataScadenza, Scadenze.Servizio, Scadenze.DataPagamento, "
-         "Scadenze.Dettagli, Associati.NominativoVisualizzato, ModPagamento.Descrizione AS ModalitaPagamento, Scadenze.Tipo, "
-         "Scadenze.Importo, Scadenze.Note, Scadenze.Pagato\n"
-         "FROM (Scadenze LEFT JOIN Associati ON Scadenze.Associato_ID = Associati.Id) LEFT JOIN ModPagamento ON "
-         "Scadenze.ModPagamento_Id = ModPagamento.id ORDER BY Scadenze.DataScadenza, Scadenze.Numero"},
+        {"TableCercaScadenze", DeadlineListSql({}, 1)},
         {"TableTipoEsportazioniCrystalReport",
          "select * from TipoEsportazioniCrystalReport where Attivo=true Order by Descrizione"},
         {"TableCalendario", "SELECT * from Calendario where Storico=false order by Data desc,Personale"},
@@ -46,7 +60,7 @@ const QHash<QString, QString>& DesignStatements() {
         {"TableMesi", "select * from Mesi  order by numero"},
         {"TableCategorieAssociati", "select * from AssociatiCategoria Order by Descrizione"},
         {"TableAssociati", "select  * from Associati Order by NominativoVisualizzato"},
-        {"TableAssociatiServizi", "select top 1 * from AssociatiServizi"},
+        {"TableAssociatiServizi", MemberServicesSql(0)},
         {"TableAssociatiFiles", "select top 1 * from AssociatiFiles"},
         {"TableFasceEconomiche", "select * from FasceEconomiche Order by Importo, Descrizione"},
         {"TableAvvisi", "select * from Avvisi Order by Descrizione"},
@@ -115,16 +129,6 @@ Dataset* Tform_DB::dataset(const QString& name) const {
 }
 
 QString Tform_DB::designSql(const QString& datasetName) { return DesignStatements().value(datasetName); }
-
-QString Tform_DB::DeadlineListSql(const QString& whereFragment) {
-    return QStringLiteral(
-               "SELECT Scadenze.Id, Scadenze.Numero, Scadenze.DataScadenza, Scadenze.Servizio, Scadenze.DataPagamento, "
-               "Scadenze.Dettagli, Associati.NominativoVisualizzato, ModPagamento.Descrizione AS ModalitaPagamento, "
-               "Scadenze.Tipo, Scadenze.Importo, Scadenze.Note, Scadenze.Pagato FROM (Scadenze LEFT JOIN Associati "
-               "ON Scadenze.Associato_id = Associati.Id) LEFT JOIN ModPagamento ON Scadenze.ModPagamento_Id = "
-               "ModPagamento.id") +
-           whereFragment + QStringLiteral(" order by Scadenze.DataScadenza,Scadenze.Numero");
-}
 
 QString WorkstationName(const QString& systemComputerName) {
     // Names longer than the old 15-character limit are kept whole: cutting

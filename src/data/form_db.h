@@ -14,9 +14,19 @@ extern QString DatabaseBrowsePath;  // starting point of folder choices
 extern QString ConnectionString;    // what the connection was opened with
 extern QString ProgramDrive;        // root of the program's own path
 
+// The deadline list (TableCercaScadenze): deadlines with member and payment
+// method, in date and number order. `condition` is a "where ..." clause (or
+// empty); top > 0 keeps the first rows only.
+QString DeadlineListSql(const QString& condition = {}, int top = 0);
+
 // The key of this computer's rows: the system's name, "SenzaNome" when it
 // has none. The report runner finds its request by the same key.
 QString WorkstationName(const QString& systemComputerName);
+
+// The services of one member with their description and price, as the member
+// record lists them; member 0 (none) is the dataset's statement at start-up,
+// so its grid layout finds every column.
+QString MemberServicesSql(qint64 memberId);
 
 // The data module: the one connection and every shared dataset, each under
 // its own name with its design-time statement. Windows bind to these and
@@ -78,9 +88,6 @@ public:
     Dataset* dataset(const QString& name) const;
     // The statement a dataset was designed with.
     static QString designSql(const QString& datasetName);
-    // The deadline list (TableCercaScadenze) of one mode: its select, the
-    // mode's where fragment, its order.
-    static QString DeadlineListSql(const QString& whereFragment);
 
 private:
     Dataset* make(const char* name);

@@ -9,67 +9,79 @@
 
 namespace {
 
-// Reloads the dataset with its statement and returns to the key.
-void Recover(Dataset& dataset, const QString& sql, const QString& keyField, const QVariant& key) {
-    try {
-        dataset.cancel();
-        dataset.close();
-        dataset.setSql(sql);
-        dataset.open();
-        if (key.isValid() && !key.isNull()) dataset.locate(keyField, key);
-    } catch (const DatabaseError&) {
-        // Nothing more can be done here; the dataset shows what the database holds.
+bool KeyIsPositive(const QVariant& key) { return key.isValid() && !key.isNull() && key.toLongLong() > 0; }
+
+// The dataset reads every column of one table and nothing else, so a
+// statement on that table's key shows the same fields.
+QString WholeTableOf(const Dataset& dataset) {
+    QString table;
+    for (int c = 0; c < dataset.fieldCount(); ++c) {
+        const ColumnInfo& info = dataset.fieldInfo(c);
+        if (info.table.isEmpty()) return {};
+        if (table.isEmpty()) table = info.table;
+        else if (table.compare(info.table, Qt::CaseInsensitive) != 0) return {};
     }
+    if (table.isEmpty() || dataset.connection().columnNames(table).size() != dataset.fieldCount()) return {};
+    return table;
 }
 
-bool KeyIsPositive(const QVariant& key) { return key.isValid() && !key.isNull() && key.toLongLong() > 0; }
+// Opens the dataset on the one row of the key; false when that cannot be done.
+bool ReopenOnKey(Dataset& dataset, const QString& keyField, const QVariant& key) {
+    const QString table = WholeTableOf(dataset);
+    const QString column = dataset.hasField(keyField) ? dataset.fieldInfo(dataset.fieldIndex(keyField)).column : QString();
+    if (table.isEmpty() || column.isEmpty()) return false;
+    const QString literal = key.metaType().id() == QMetaType::QString ? u'\'' + QuoteSql(key.toString()) + u'\''
+                                                                      : QString::number(key.toLongLong());
+    dataset.close();
+    dataset.setFilter(QString());
+    dataset.setSql(QStringLiteral("SELECT * FROM [%1] WHERE [%2] = %3").arg(table, column, literal));
+    dataset.open();
+    return !dataset.isEmpty();
+}
 
 }  // namespace
 
-bool SaveAndRelocate(Dataset& dataset, const QString& keyField, QString* error) {
-    const bool wasNew = dataset.isNull(keyField);
+bool SaveAndRelocate(Dataset& dataset, const QString& keyField, DatabaseError* error) {
+    const bool wasNew = dataset.state() == Dataset::State::Insert || dataset.isNull(keyField);
     QVariant key = wasNew ? QVariant() : dataset.field(keyField);
-    const QString sql = dataset.sql();
-    const int disabledBefore = dataset.controlsDisabled();
     try {
         if (dataset.state() == Dataset::State::Browse) dataset.edit();
         dataset.post();
+    } catch (const DatabaseError& e) {
+        // The row stays in edit (or insert) with what the user typed.
+        if (error) *error = e;
+        return false;
+    }
+    try {
         if (wasNew) {
-            const QVariant newKey = dataset.field(keyField);
-            if (KeyIsPositive(newKey)) {
-                key = newKey;
-            } else {
-                // The engine did not give the key back: ask for the last one assigned.
-                dataset.close();
-                dataset.disableControls();
-                dataset.setSql(QStringLiteral("SELECT @@IDENTITY as ID;"));
-                dataset.open();
-                key = dataset.field(QStringLiteral("ID"));
-                dataset.close();
-                dataset.setSql(sql);
-                dataset.open();
-                dataset.enableControls();
-            }
+            key = dataset.field(keyField);
+            // This connection's own last key, never "the highest one".
+            if (!KeyIsPositive(key))
+                key = dataset.connection().query(QStringLiteral("SELECT @@IDENTITY AS ID")).value(0, QStringLiteral("ID"));
         }
         dataset.requery();
-        if (dataset.isOpen() && !dataset.isEmpty() && !(dataset.field(keyField) == key)) dataset.locate(keyField, key);
+        if (key.isValid() && !key.isNull() && !(dataset.field(keyField) == key && !dataset.isEmpty()) &&
+            !dataset.locate(keyField, key)) {
+            // An edited row may leave the selection; a new one must be shown.
+            if (!wasNew) return true;
+            if (!ReopenOnKey(dataset, keyField, key))
+                throw DatabaseError(QStringLiteral("Il nuovo record è stato salvato ma non può essere mostrato"),
+                                    dataset.sql());
+        }
         return true;
     } catch (const DatabaseError& e) {
-        while (dataset.controlsDisabled() > disabledBefore) dataset.enableControls();
-        Recover(dataset, sql, keyField, key);
-        if (error) *error = e.message();
+        if (error) *error = e;
         return false;
     }
 }
 
-bool PostAndRelocate(Dataset& dataset, const QString& keyField, QString* error) {
-    const QVariant key = dataset.isOpen() && dataset.hasField(keyField) ? dataset.field(keyField) : QVariant();
+bool PostAndRelocate(Dataset& dataset, const QString&, DatabaseError* error) {
     try {
         dataset.post();
         return true;
     } catch (const DatabaseError& e) {
-        Recover(dataset, dataset.sql(), keyField, key);
-        if (error) *error = e.message();
+        // The row stays in edit (or insert) with what the user typed.
+        if (error) *error = e;
         return false;
     }
 }
@@ -103,13 +115,19 @@ void ApplyTableDefaults(const QString& table, Dataset& target, Dataset& personal
         if (!target.hasField(column)) continue;
         bool ok = true;
         QVariant v;
-        if (kind == QLatin1String("t")) v = value;
-        else if (kind == QLatin1String("n")) v = value.trimmed().toLongLong(&ok);
-        else if (kind == QLatin1String("f")) {
-            QString number = value.trimmed();
-            v = number.toDouble(&ok);
-            if (!ok) v = number.replace(u',', u'.').toDouble(&ok);
-        } else continue;
+        if (kind == QLatin1String("t")) {
+            v = value;
+        } else if (kind == QLatin1String("n")) {
+            qlonglong n = 0;
+            ok = ParseItalianInteger(value, n);
+            v = n;
+        } else if (kind == QLatin1String("f")) {
+            double d = 0;
+            ok = ParseItalianNumber(value, d);
+            v = d;
+        } else {
+            continue;
+        }
         if (!ok) continue;
         try {
             target.setField(column, v);

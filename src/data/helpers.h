@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection.h"
+#include "database_error.h"
 #include "dataset.h"
 
 #include <QString>
@@ -9,12 +10,15 @@
 // Free helpers used by every window. They hold no state.
 
 // Posts the current row and positions the dataset on it again after a
-// requery; a new row's key is read back from the engine. On a database
-// error the dataset is reloaded on the remembered row and false is
-// returned with the engine's message in *error (the caller tells the user).
-bool SaveAndRelocate(Dataset& dataset, const QString& keyField, QString* error = nullptr);
-// Posts the current row at once; on error requeries and returns to the row.
-bool PostAndRelocate(Dataset& dataset, const QString& keyField, QString* error = nullptr);
+// requery, by the key the engine gave a new row. A new row the statement
+// cannot show (a "top 1" or a "where" it does not satisfy) is shown by
+// reopening the dataset on its key when the dataset reads one whole table;
+// otherwise false is returned: the caller never goes on with another row.
+// A failed write returns false with the error in *error and leaves the row
+// in edit (or insert) with every value the user typed.
+bool SaveAndRelocate(Dataset& dataset, const QString& keyField, DatabaseError* error = nullptr);
+// Posts the current row at once; on failure as SaveAndRelocate.
+bool PostAndRelocate(Dataset& dataset, const QString& keyField, DatabaseError* error = nullptr);
 // Requeries and returns to the current row when its key is greater than 0.
 void RequeryAndRelocate(Dataset& dataset, const QString& keyField);
 // Deletes the current row and leaves the cursor on the row that preceded it

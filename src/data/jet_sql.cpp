@@ -199,12 +199,96 @@ void RewriteSimple(Tokens& t, const QString& sql) {
                     }
                 }
             }
-        } else if (tok.isOp("&")) {
-            tok.text = QStringLiteral("||");
         } else if (tok.isOp("==")) {
             tok.text = QStringLiteral("=");
         }
     }
+}
+
+// Tokens that end an operand of "&": everything that binds looser than it.
+bool EndsConcatOperand(const Token& tok) {
+    static const char* ops[] = {"=", "<>", "<", ">", "<=", ">=", "!=", ",", ";"};
+    static const char* words[] = {"and",   "or",    "not",  "select", "distinct", "distinctrow", "all",   "top",
+                                  "from",  "where", "group", "order", "by",       "having",      "as",    "on",
+                                  "join",  "inner", "left", "right",  "outer",    "union",       "set",   "values",
+                                  "into",  "like",  "is",   "in",     "between",  "case",        "when",  "then",
+                                  "else",  "end",   "asc",  "desc",   "limit",    "update",      "delete", "insert",
+                                  "escape", "exists"};
+    if (tok.kind == Token::Op) {
+        for (const char* o : ops)
+            if (tok.isOp(o)) return true;
+        return false;
+    }
+    for (const char* w : words)
+        if (tok.isWord(w)) return true;
+    return false;
+}
+
+Tokens Trimmed(const Tokens& t) {
+    size_t b = 0, e = t.size();
+    while (b < e && t[b].kind == Token::Space) ++b;
+    while (e > b && t[e - 1].kind == Token::Space) --e;
+    return Tokens(t.begin() + b, t.begin() + e);
+}
+
+// a & b & c -> JetConcat(a, b, c): Jet's "&" takes Null as empty text and
+// binds looser than "+" and the other arithmetic, tighter than comparisons.
+Tokens RewriteConcat(const Tokens& t, size_t begin, size_t end) {
+    Tokens out, current;
+    std::vector<Tokens> operands;
+    auto flush = [&] {
+        if (operands.empty()) {
+            out.insert(out.end(), current.begin(), current.end());
+        } else {
+            operands.push_back(current);
+            // Blanks around the whole expression stay where they were.
+            size_t lead = 0;
+            while (lead < operands.front().size() && operands.front()[lead].kind == Token::Space) out.push_back(operands.front()[lead++]);
+            Tokens trail;
+            for (size_t k = operands.back().size(); k > 0 && operands.back()[k - 1].kind == Token::Space; --k)
+                trail.insert(trail.begin(), operands.back()[k - 1]);
+            out.push_back({Token::Word, QStringLiteral("JetConcat")});
+            out.push_back({Token::Op, QStringLiteral("(")});
+            for (size_t k = 0; k < operands.size(); ++k) {
+                if (k) out.push_back({Token::Op, QStringLiteral(",")}), out.push_back({Token::Space, QStringLiteral(" ")});
+                const Tokens operand = Trimmed(operands[k]);
+                out.insert(out.end(), operand.begin(), operand.end());
+            }
+            out.push_back({Token::Op, QStringLiteral(")")});
+            out.insert(out.end(), trail.begin(), trail.end());
+        }
+        operands.clear();
+        current.clear();
+    };
+    bool afterTop = false;
+    for (size_t i = begin; i < end; ++i) {
+        const Token& tok = t[i];
+        if (tok.isOp("(")) {
+            size_t j = i + 1;
+            for (int depth = 0; j < end; ++j) {
+                if (t[j].isOp("(")) ++depth;
+                else if (t[j].isOp(")") && depth-- == 0) break;
+            }
+            current.push_back(tok);
+            const Tokens inner = RewriteConcat(t, i + 1, j);
+            current.insert(current.end(), inner.begin(), inner.end());
+            if (j < end) current.push_back(t[j]);
+            i = j;
+            afterTop = false;
+        } else if (tok.isOp("&")) {
+            operands.push_back(current);
+            current.clear();
+        } else if (EndsConcatOperand(tok) || (afterTop && tok.kind == Token::Number)) {
+            flush();
+            out.push_back(tok);
+            afterTop = tok.isWord("top");
+        } else {
+            current.push_back(tok);
+            if (tok.significant()) afterTop = false;
+        }
+    }
+    flush();
+    return out;
 }
 
 bool SameName(const Token& tok, const QString& name) {
@@ -515,6 +599,7 @@ namespace JetSql {
 QString translate(const QString& jetStatement, Dialect) {
     Tokens tokens = Tokenize(jetStatement);
     RewriteSimple(tokens, jetStatement);
+    tokens = RewriteConcat(tokens, 0, tokens.size());
     RewriteUpdateJoin(tokens, jetStatement);
     RewriteTop(tokens, jetStatement);
     RewriteDefinitions(tokens);
@@ -537,6 +622,102 @@ QStringList splitStatements(const QString& script) {
     }
     flush();
     return out;
+}
+
+SelectShape describeSelect(const QString& jetStatement) {
+    SelectShape shape;
+    Tokens all;
+    try {
+        all = Tokenize(jetStatement);
+    } catch (const DatabaseError&) {
+        return shape;
+    }
+    Tokens t;
+    for (const Token& tok : all)
+        if (tok.significant()) t.push_back(tok);
+    auto isName = [&](size_t i) { return i < t.size() && (t[i].kind == Token::Word || t[i].kind == Token::Bracket); };
+    static const char* clauseEnds[] = {"where", "group", "order", "having", "union", "limit"};
+    static const char* notAliases[] = {"on",    "inner", "left",  "right", "outer", "join",   "where", "group",
+                                       "order", "having", "union", "limit", "cross", "natural", "full"};
+    auto isWordIn = [](const Token& tok, const char* const* words, size_t n) {
+        for (size_t k = 0; k < n; ++k)
+            if (tok.isWord(words[k])) return true;
+        return false;
+    };
+    size_t i = 0;
+    if (!(i < t.size() && t[i].isWord("select"))) return shape;
+    ++i;
+    if (i < t.size() && (t[i].isWord("distinct") || t[i].isWord("all") || t[i].isWord("distinctrow"))) ++i;
+    if (i < t.size() && t[i].isWord("top")) i += 2;
+    // The select list, split on the commas outside parentheses.
+    Tokens item;
+    int depth = 0;
+    auto flushItem = [&] {
+        SelectShape::Item it;
+        if (item.size() == 1 && item[0].isOp("*")) {
+            it.kind = SelectShape::Item::AllColumns;
+        } else if (item.size() == 3 && (item[0].kind == Token::Word || item[0].kind == Token::Bracket) && item[1].isOp(".") &&
+                   item[2].isOp("*")) {
+            it.kind = SelectShape::Item::AllOfAlias;
+            it.alias = item[0].text;
+        } else if (item.size() >= 3 && (item[0].kind == Token::Word || item[0].kind == Token::Bracket) && item[1].isOp(".") &&
+                   (item[2].kind == Token::Word || item[2].kind == Token::Bracket) &&
+                   (item.size() == 3 || (item.size() == 4 && item[3].kind != Token::Op) ||
+                    (item.size() == 5 && item[3].isWord("as")))) {
+            it.kind = SelectShape::Item::ColumnOfAlias;
+            it.alias = item[0].text;
+        }
+        shape.items.push_back(it);
+        item.clear();
+    };
+    for (; i < t.size(); ++i) {
+        if (t[i].isOp("(")) ++depth;
+        if (t[i].isOp(")")) --depth;
+        if (depth == 0 && t[i].isWord("from")) break;
+        if (depth == 0 && t[i].isOp(",")) {
+            flushItem();
+            continue;
+        }
+        item.push_back(t[i]);
+    }
+    if (i >= t.size()) return shape;
+    flushItem();
+    // The FROM clause: a name after FROM, JOIN, "," or "(" is a table, and a
+    // name right after it (with or without AS) its alias.
+    depth = 0;
+    for (++i; i < t.size(); ++i) {
+        if (t[i].isOp("(")) {
+            if (i + 1 < t.size() && t[i + 1].isWord("select")) {
+                shape.from.push_back({QString(), QString()});
+                return shape;  // a subquery: not read here
+            }
+            ++depth;
+            continue;
+        }
+        if (t[i].isOp(")")) {
+            --depth;
+            continue;
+        }
+        if (depth == 0 && (t[i].isOp(";") || isWordIn(t[i], clauseEnds, std::size(clauseEnds)))) break;
+        // "(" only where it groups joins ("FROM (A JOIN B ...)"), not in an ON condition.
+        auto opensTables = [&](size_t k) {
+            while (k > 0 && t[k].isOp("(")) --k;
+            return t[k].isWord("from") || t[k].isWord("join");
+        };
+        const bool afterStart = i > 0 && (t[i - 1].isWord("from") || t[i - 1].isWord("join") ||
+                                          (t[i - 1].isOp(",") && depth == 0) || (t[i - 1].isOp("(") && opensTables(i - 1)));
+        if (!afterStart || !isName(i)) continue;
+        SelectShape::Source source{t[i].text, t[i].text};
+        size_t a = i + 1;
+        if (a < t.size() && t[a].isWord("as")) ++a;
+        if (isName(a) && !isWordIn(t[a], notAliases, std::size(notAliases))) {
+            source.alias = t[a].text;
+            i = a;
+        }
+        shape.from.push_back(source);
+    }
+    shape.valid = !shape.from.isEmpty();
+    return shape;
 }
 
 }  // namespace JetSql

@@ -57,7 +57,7 @@ int ExpandYear(int year, int digits) {
 }
 
 // "a/b/yyyy[ time]" where dayFirst tells the order of a and b.
-QDateTime ParseSlashedDate(QStringView raw, bool dayFirst) {
+QDateTime ParseSlashedDate(QStringView raw, bool dayFirst, TwoDigitYear years = TwoDigitYear::Window) {
     QStringView text = raw.trimmed();
     int pos = 0, a = 0, b = 0, y = 0;
     if (!ReadNumber(text, pos, 2, a) || pos >= text.size() || (text[pos] != u'/' && text[pos] != u'-' && text[pos] != u'.'))
@@ -67,8 +67,22 @@ QDateTime ParseSlashedDate(QStringView raw, bool dayFirst) {
     ++pos;
     int yearStart = pos;
     if (!ReadNumber(text, pos, 4, y)) return {};
+    const bool shortYear = pos - yearStart <= 2;
     y = ExpandYear(y, pos - yearStart);
     QDate date = dayFirst ? QDate(y, b, a) : QDate(y, a, b);
+    if (shortYear && years == TwoDigitYear::NotFuture) {
+        // The century of today, or the one before when that is still to come.
+        const QDate today = QDate::currentDate();
+        const int yy = y % 100;
+        int year = today.year() - today.year() % 100 + yy;
+        QDate candidate = dayFirst ? QDate(year, b, a) : QDate(year, a, b);
+        if (candidate.isValid() && candidate > today) {
+            year -= 100;
+            candidate = dayFirst ? QDate(year, b, a) : QDate(year, a, b);
+        }
+        // 29 February of a year without it falls back to the window rule's answer.
+        if (candidate.isValid()) date = candidate;
+    }
     if (!date.isValid()) return {};
     QTime time(0, 0);
     SkipBlanks(text, pos);
@@ -162,7 +176,64 @@ QDateTime ParseCanonicalDate(QStringView text) {
     return {};
 }
 
-QDateTime ParseItalianDate(QStringView text) { return ParseSlashedDate(text, true); }
+QDateTime ParseItalianDate(QStringView text, TwoDigitYear years) { return ParseSlashedDate(text, true, years); }
+
+namespace {
+
+// The text without blanks, split into sign, digits and at most one decimal
+// separator already turned into "."; empty when it is not a number.
+QString NormalizedNumber(QStringView text, bool integer) {
+    QString t;
+    t.reserve(text.size());
+    for (QChar c : text)
+        if (!c.isSpace() && c != QChar(0x202F)) t += c;  // also the narrow no-break space
+    if (t.isEmpty()) return {};
+    const qsizetype commas = t.count(u',');
+    const qsizetype dots = t.count(u'.');
+    if (commas > 1) return {};
+    if (commas == 1 || integer || dots > 1) {
+        // Thousands separators stand between digits only.
+        for (qsizetype i = 0; i < t.size(); ++i)
+            if (t[i] == u'.' && (i == 0 || !t[i - 1].isDigit() || i + 1 >= t.size() || !t[i + 1].isDigit())) return {};
+        t.remove(u'.');
+        t.replace(u',', u'.');
+    }
+    qsizetype i = (t[0] == u'-' || t[0] == u'+') ? 1 : 0;
+    bool digit = false, point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i].isDigit() && t[i].unicode() < 128) digit = true;
+        else if (t[i] == u'.' && !point) point = true;
+        else return {};
+    }
+    return digit ? t : QString();
+}
+
+}  // namespace
+
+bool ParseItalianNumber(QStringView text, double& value) {
+    const QString t = NormalizedNumber(text, false);
+    if (t.isEmpty()) return false;
+    bool ok = false;
+    const double d = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(d)) return false;
+    value = d;
+    return true;
+}
+
+bool ParseItalianInteger(QStringView text, qlonglong& value) {
+    const QString t = NormalizedNumber(text, true);
+    if (t.isEmpty()) return false;
+    bool ok = false;
+    qlonglong n = t.toLongLong(&ok);
+    if (!ok) {
+        // "12,0" is still a whole number.
+        const double d = QLocale::c().toDouble(t, &ok);
+        if (!ok || d != std::trunc(d) || std::fabs(d) > 9.0e15) return false;
+        n = qlonglong(d);
+    }
+    value = n;
+    return true;
+}
 
 QDateTime ParseJetDateLiteral(QStringView text) {
     QDateTime value = ParseSlashedDate(text, false);
@@ -182,7 +253,8 @@ QVariant ConvertForField(FieldType type, const QVariant& value, const QString& f
     const QString text = isText ? value.toString() : QString();
     auto invalid = [&](const char* what) -> DatabaseError {
         return DatabaseError(QStringLiteral("Il valore '%1' non è %2 valido per il campo %3")
-                                 .arg(value.toString(), QString::fromUtf8(what), fieldName));
+                                 .arg(value.toString(), QString::fromUtf8(what), fieldName),
+                             {}, DatabaseError::Category::Conversion);
     };
 
     switch (type) {
@@ -202,24 +274,17 @@ QVariant ConvertForField(FieldType type, const QVariant& value, const QString& f
             if (!ok) throw invalid("un numero intero");
             return n;
         }
-        const QString t = text.trimmed();
-        if (t.isEmpty()) return QVariant();
-        bool ok = false;
-        qlonglong n = t.toLongLong(&ok);
-        if (!ok) n = ItalianLocale().toLongLong(t, &ok);
-        if (!ok) throw invalid("un numero intero");
+        if (text.trimmed().isEmpty()) return QVariant();
+        qlonglong n = 0;
+        if (!ParseItalianInteger(text, n)) throw invalid("un numero intero");
         return n;
     }
     case FieldType::Float:
     case FieldType::Currency: {
         double d = 0;
         if (isText) {
-            const QString t = text.trimmed();
-            if (t.isEmpty()) return QVariant();
-            bool ok = false;
-            d = ItalianLocale().toDouble(t, &ok);
-            if (!ok) d = QLocale::c().toDouble(t, &ok);
-            if (!ok) throw invalid("un numero");
+            if (text.trimmed().isEmpty()) return QVariant();
+            if (!ParseItalianNumber(text, d)) throw invalid("un numero");
         } else if (id == QMetaType::Bool) {
             d = value.toBool() ? 1 : 0;
         } else {
@@ -256,7 +321,8 @@ QVariant ConvertForField(FieldType type, const QVariant& value, const QString& f
         if (t.isEmpty()) return QVariant();
         QDateTime dt = ParseItalianDate(t);
         if (!dt.isValid()) dt = ParseCanonicalDate(t);
-        if (!dt.isValid()) throw DatabaseError(QStringLiteral("La data '%1' non è valida per il campo %2").arg(t, fieldName));
+        if (!dt.isValid()) throw DatabaseError(QStringLiteral("La data '%1' non è valida per il campo %2").arg(t, fieldName), {},
+                                               DatabaseError::Category::Conversion);
         return dt;
     }
     case FieldType::Blob:

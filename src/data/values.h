@@ -22,9 +22,24 @@ QDateTime Today();
 QString CanonicalDateText(const QDateTime& value);
 // Parses the stored form (also "YYYY-MM-DD", "YYYY-MM-DDTHH:MM:SS"); invalid result on failure.
 QDateTime ParseCanonicalDate(QStringView text);
-// Parses a date typed in the Italian short format: "dd/mm/yyyy" with an optional
-// time "hh.mm[.ss]" or "hh:mm[:ss]". Two-digit years count as 20xx below 50.
-QDateTime ParseItalianDate(QStringView text);
+// How a year typed with one or two digits gets its century.
+enum class TwoDigitYear {
+    Window,     // below 50 is 20xx, from 50 on 19xx
+    NotFuture,  // the latest century that does not put the date after today (birth dates)
+};
+// Parses a date typed in the Italian short format: "dd/mm/yyyy" (also "-" or
+// "." between the parts) with an optional time "hh.mm[.ss]" or "hh:mm[:ss]".
+// Invalid result when the text is not such a date.
+QDateTime ParseItalianDate(QStringView text, TwoDigitYear years = TwoDigitYear::Window);
+
+// Parses a number typed the Italian way, as the program shows it: blanks are
+// ignored; with a "," present the "." are thousands separators ("1.234,5");
+// without one a single "." is the decimal comma ("12.5", typed on the
+// numeric keypad) and several are thousands separators ("1.234.567").
+// An integer takes no decimals, so there every "." is a thousands separator.
+// Returns false when the text is not a number.
+bool ParseItalianNumber(QStringView text, double& value);
+bool ParseItalianInteger(QStringView text, qlonglong& value);
 // Parses a Jet statement literal (month first): "m/d/yyyy" with optional time.
 QDateTime ParseJetDateLiteral(QStringView text);
 
@@ -47,6 +62,9 @@ QString DisplayText(FieldType type, const QVariant& value);
 QString FoldCase(const QString& text);
 // Sort key: case and accents ignored, so "Città" sorts next to "Citta".
 QString SortKey(const QString& text);
+// What the datasets' filters compare: the sort key, so that a filter finds
+// rows the way the sorted list orders them ("citta*" finds "Città").
+inline QString SearchKey(const QString& text) { return SortKey(text); }
 
 // Wildcard match of an already case-folded text against a folded pattern:
 // any character of `anyRun` matches any run of characters, `anyOne` (when

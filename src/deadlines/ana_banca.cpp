@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "form_db.h"
+#include "municipality_fill.h"
 
 #include <QKeyEvent>
 #include <QValidator>
@@ -81,17 +82,7 @@ TAnaBanca::TAnaBanca(QWidget* parent)
 }
 
 void TAnaBanca::DBLookupComboBox1Click() {
-    // The lookup leaves the municipalities list on the chosen row.
-    Dataset& comuni = *form_DB->Table8;
-    Dataset& bank = *dataset();
-    bank.edit();
-    if (!comuni.isEmpty()) {
-        // A municipality without a postal code keeps the one typed.
-        const QString cap = comuni.field(QStringLiteral("Cap")).toString();
-        if (!cap.trimmed().isEmpty()) bank.setField(QStringLiteral("Cap"), cap);
-        const QString province = comuni.field(QStringLiteral("Provincia")).toString();
-        if (!province.trimmed().isEmpty()) bank.setField(QStringLiteral("Provincia"), province);
-    }
+    CopyChosenMunicipality(*dataset());
     markModified();
 }
 

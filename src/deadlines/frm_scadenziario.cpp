@@ -38,7 +38,7 @@ TfrmScadenziario::TfrmScadenziario(QWidget* parent)
     auto mask = [this](MaskEdit*& m, const char* name, const char* label) {
         m = new MaskEdit(this);
         m->setObjectName(QString::fromUtf8(name));
-        addSearchWidget(QString::fromUtf8(label), m);
+        addSearchControl(QString::fromUtf8(label), m);
         InputBehaviour::Options keys;
         keys.navigate = true;
         keys.onKey = [this, m](int key) {
@@ -86,9 +86,8 @@ bool TfrmScadenziario::IsOverdue(const QVariant& dueDate, const QVariant& paymen
 
 QString TfrmScadenziario::ListSql(Mode mode) {
     const QString column = QStringLiteral("Scadenze.DataPagamento");
-    return Tform_DB::DeadlineListSql(QStringLiteral(" where ") +
-                                     (mode == Mode::Deadlines ? UnpaidCondition(column) : PaidCondition(column)) +
-                                     u' ');
+    return DeadlineListSql(QStringLiteral("where ") +
+                           (mode == Mode::Deadlines ? UnpaidCondition(column) : PaidCondition(column)));
 }
 
 void TfrmScadenziario::Open(Mode mode) {

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "form.h"
-#include "window_table.h"
+#include "record_window.h"
 
-// "Parametri contributi associativi": not built yet; exists so the program creates every window.
-class TfrmFasceEconomiche : public Form {
+// "Parametri contributi associativi": one band, its description and yearly amount.
+class TfrmFasceEconomiche : public RecordWindow {
     Q_OBJECT
 public:
-    explicit TfrmFasceEconomiche(QWidget* parent = nullptr)
-        : Form(WindowFacts(QStringLiteral("TfrmFasceEconomiche")), parent) {}
+    explicit TfrmFasceEconomiche(QWidget* parent = nullptr);
 };
 
 inline TfrmFasceEconomiche* frmFasceEconomiche = nullptr;

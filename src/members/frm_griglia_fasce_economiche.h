@@ -1,14 +1,17 @@
 #pragma once
 
-#include "form.h"
-#include "window_table.h"
+#include "list_window.h"
 
-// "Parametri contributi associativi": not built yet; exists so the program creates every window.
-class TfrmGrigliaFasceEconomiche : public Form {
+// "Parametri contributi associativi": the yearly contribution bands.
+class TfrmGrigliaFasceEconomiche : public ListWindow {
     Q_OBJECT
 public:
-    explicit TfrmGrigliaFasceEconomiche(QWidget* parent = nullptr)
-        : Form(WindowFacts(QStringLiteral("TfrmGrigliaFasceEconomiche")), parent) {}
+    explicit TfrmGrigliaFasceEconomiche(QWidget* parent = nullptr);
+    RecordWindow* recordWindow() const override;
+
+protected:
+    void prepareNewRow(Dataset& ds) override;
+    void afterNewRowStored(Dataset&) override {}
 };
 
 inline TfrmGrigliaFasceEconomiche* frmGrigliaFasceEconomiche = nullptr;

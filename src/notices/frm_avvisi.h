@@ -1,14 +1,12 @@
 #pragma once
 
-#include "form.h"
-#include "window_table.h"
+#include "record_window.h"
 
-// "Avvisi": not built yet; exists so the program creates every window.
-class TfrmAvvisi : public Form {
+// One prepared notice: its name and its text.
+class TfrmAvvisi : public RecordWindow {
     Q_OBJECT
 public:
-    explicit TfrmAvvisi(QWidget* parent = nullptr)
-        : Form(WindowFacts(QStringLiteral("TfrmAvvisi")), parent) {}
+    explicit TfrmAvvisi(QWidget* parent = nullptr);
 };
 
 inline TfrmAvvisi* frmAvvisi = nullptr;

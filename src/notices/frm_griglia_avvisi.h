@@ -1,14 +1,15 @@
 #pragma once
 
-#include "form.h"
-#include "window_table.h"
+#include "list_window.h"
 
-// "Avvisi": not built yet; exists so the program creates every window.
-class TfrmGrigliaAvvisi : public Form {
+// The prepared notices: named texts the notices wizard imports.
+class TfrmGrigliaAvvisi : public ListWindow {
     Q_OBJECT
 public:
-    explicit TfrmGrigliaAvvisi(QWidget* parent = nullptr)
-        : Form(WindowFacts(QStringLiteral("TfrmGrigliaAvvisi")), parent) {}
+    explicit TfrmGrigliaAvvisi(QWidget* parent = nullptr);
+    RecordWindow* recordWindow() const override;
+    // The text column is not sorted.
+    void DBGrid1TitleClick(const QString& field) override;
 };
 
 inline TfrmGrigliaAvvisi* frmGrigliaAvvisi = nullptr;

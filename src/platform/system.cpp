@@ -128,16 +128,6 @@ QString LinuxSystem::tempFolder()
     return QDir::tempPath();
 }
 
-bool LinuxSystem::showHelp(const QString& helpFile, int context)
-{
-    const QFileInfo file(helpFile);
-    if (!file.exists())
-        return false;
-    QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
-    url.setFragment(QString::number(context));
-    return QDesktopServices::openUrl(url);
-}
-
 bool LinuxSystem::closeWindowByTitle(const QString& title)
 {
     // Only an X11 session with wmctrl installed can close another

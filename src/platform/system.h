@@ -31,8 +31,6 @@ public:
     // process; false when another running copy holds it.
     virtual bool acquireSingleInstance(const QString& name) = 0;
     virtual QString tempFolder() = 0;
-    // Opens the help file at a context number.
-    virtual bool showHelp(const QString& helpFile, int context) = 0;
     // Asks another program's top-level window to close; false when it cannot.
     virtual bool closeWindowByTitle(const QString& title) = 0;
 };
@@ -55,7 +53,6 @@ public:
     bool startProgram(const QString& path, const QStringList& args = {}) override;
     bool acquireSingleInstance(const QString& name) override;
     QString tempFolder() override;
-    bool showHelp(const QString& helpFile, int context) override;
     bool closeWindowByTitle(const QString& title) override;
 
     // The lock file used for name.

@@ -1,5 +1,6 @@
 #include "layout.h"
 
+#include "archive_location.h"
 #include "values.h"
 
 #include <QDir>
@@ -355,7 +356,7 @@ QString FindLayoutFile(const QString& named, const QString& programFolder) {
     if (QFileInfo(named).isFile()) return named;
     // The request may carry another computer's folder, with either separator.
     const QString fileName = named.section(u'/', -1).section(u'\\', -1);
-    const QString beside = QDir(programFolder).filePath(QStringLiteral("layouts/") + fileName);
+    const QString beside = QDir(FindProgramDataFolder(programFolder, QStringLiteral("layouts"))).filePath(fileName);
     if (QFileInfo(beside).isFile()) return beside;
     const QString builtIn = QStringLiteral(":/quorvix/layouts/") + fileName;
     if (QFileInfo(builtIn).isFile()) return builtIn;

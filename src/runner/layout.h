@@ -110,6 +110,6 @@ struct Layout {
 };
 
 // Where the layout a request names is found: the path itself, else the same
-// file name in the layouts folder beside the program, else among the
+// file name in the layouts folder beside the program (or the installed one), else among the
 // layouts built into the runner. Empty when none exists.
 QString FindLayoutFile(const QString& named, const QString& programFolder);

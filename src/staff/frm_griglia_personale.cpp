@@ -5,7 +5,8 @@
 #include "form_db.h"
 #include "frm_personale_dettaglio.h"
 #include "helpers.h"
-#include "pending_handoffs.h"
+#include "list_handoffs.h"
+#include "vcard_exchange.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,7 +107,7 @@ void TfrmGrigliaPersonale::btImportaVCardClick() {
     if (path.isEmpty()) return;
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool imported = ImportStaffVCards(path, &error);
+    const bool imported = ImportVCardFile(VCardTarget::Staff, path, &error);
     QApplication::restoreOverrideCursor();
     dataset()->setFilter(QString());
     dataset()->requery();
@@ -126,7 +127,7 @@ void TfrmGrigliaPersonale::btEsportaVCardClick() {
     if (chosen.isEmpty()) return;
     const QString path = WithDefaultExtension(chosen, QStringLiteral("vcf"));
     QString error;
-    if (!ExportStaffVCards(ids, path, &error))
+    if (!ExportVCardFile(VCardTarget::Staff, ids, path, &error))
         dialogs().message(QStringLiteral("Impossibile esportare le Vcard: %1").arg(error), kError, MsgButtons::Ok,
                           MsgIcon::Error);
 }

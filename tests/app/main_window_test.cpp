@@ -46,8 +46,7 @@ TEST_F(MainWindow, TabPagesAndTheirCaptions) {
     EXPECT_EQ(Form1->helpContext(), 100);
     EXPECT_EQ(Form1->Memo1->toolTip(), "Percorso di rete");
     Form1->btnHelp->click();
-    ASSERT_EQ(t.system().helpShown().size(), 1);
-    EXPECT_EQ(t.system().helpShown()[0].context, 100);
+    EXPECT_EQ(t.helpPageShown(), "100-finestra-principale.html");
 }
 
 TEST_F(MainWindow, HistoryDatesAreCheckedBeforeAnythingChanges) {
@@ -183,7 +182,7 @@ TEST_F(MainWindow, ArchiveButtonsShowTheirWindowBetweenEmptiedFilters) {
         {Form1->btnBanche, "frmGrigliaBanche", t.db().Table5, true, "", {}},
         {Form1->btnArchivioTipologieCalendario, "frmGrigliaTipologieCalendario", t.db().TableTipologiaCalendario, true,
          "", {"Edit1"}},
-        {Form1->btnAssociati, "frmGrigliaAssociati", t.db().TableAssociati, false, "Annullato = 0", {}},
+        {Form1->btnAssociati, "frmGrigliaAssociati", t.db().TableAssociati, true, "Annullato = 0", {}},
         {Form1->BitBtn5, "frmCategorieAssociati_Griglia", t.db().TableCategorieAssociati, true, "", {"Edit1"}},
         {Form1->btnFasceEconomiche, "frmGrigliaFasceEconomiche", t.db().TableFasceEconomiche, true, "", {"Edit1"}},
         {Form1->btnArchivioAvvisi, "frmGrigliaAvvisi", t.db().TableAvvisi, true, "", {"Edit1"}},
@@ -237,8 +236,7 @@ TEST_F(MainWindow, AboutWindowOpensTheMakersAddresses) {
     QTest::mouseClick(frmRealizzazione->lblEmail, Qt::LeftButton);
     EXPECT_EQ(t.system().opened(), QStringList({MakerWebAddress, "mailto:" + MakerEmail}));
     frmRealizzazione->spdHelp->click();
-    ASSERT_EQ(t.system().helpShown().size(), 1);
-    EXPECT_EQ(t.system().helpShown()[0].context, 1900);
+    EXPECT_EQ(t.helpPageShown(), "1900-realizzazione.html");
     frmRealizzazione->spdIndietro->click();
     EXPECT_FALSE(frmRealizzazione->isVisible());
 }

@@ -5,18 +5,20 @@
 #include "frm_mod_pagam.h"
 #include "frm_reparti.h"
 #include "grid_layout.h"
+#include "help_window.h"
 #include "program.h"
 #include "window_table.h"
 #include "scripted_dialogs.h"
 #include "test_program.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Every window of the table is created, shows its caption, answers F1 with
-// its help context, and its pointer is cleared when the program goes.
+// Every window of the table is created, shows its caption, and its pointer
+// is cleared when the program goes (help contexts: help_test.cpp).
 TEST(ProgramObject, EveryWindowOfTheTableShowsAndAsksForItsHelp) {
     {
         TestProgram t;
@@ -32,10 +34,6 @@ TEST(ProgramObject, EveryWindowOfTheTableShowsAndAsksForItsHelp) {
             EXPECT_FALSE(f->isVisible());
             f->show();
             EXPECT_EQ(f->windowTitle(), QString::fromUtf8(e.caption)) << e.className;
-            const qsizetype before = t.system().helpShown().size();
-            f->requestHelp();
-            ASSERT_EQ(t.system().helpShown().size(), before + 1);
-            EXPECT_EQ(t.system().helpShown().back().context, e.helpContext) << e.className;
             f->hide();
         }
         EXPECT_EQ(w, windows.size());
@@ -60,14 +58,15 @@ TEST(ProgramObject, HelpOpensAtTheWindowsContext) {
     TestProgram t;
     ScriptedDialogs dialogs;
     dialogs.expectModal("frmModPagam", [&](Form& w) {
-        QTest::keyClick(&w, Qt::Key_F1);
+        // F1 in any control of the window, and its "Aiuto".
+        QTest::keyClick(w.findChild<QLineEdit*>("Edit1"), Qt::Key_F1);
+        EXPECT_EQ(t.helpPageShown(), "3200-modalita-pagamento.html");
+        t.program().helpWindow()->hide();
         static_cast<TfrmModPagam&>(w).spdHelp->click();
+        EXPECT_EQ(t.helpPageShown(), "3200-modalita-pagamento.html");
         static_cast<TfrmModPagam&>(w).spdIndietro->click();
     });
     dialogs.showModal(*frmModPagam);
-    ASSERT_EQ(t.system().helpShown().size(), 2);
-    EXPECT_EQ(t.system().helpShown()[0].context, 3200);
-    EXPECT_TRUE(t.system().helpShown()[1].file.endsWith("/Quorvix.chm"));
 }
 
 TEST(ProgramObject, PerComputerDatasetsAndTheOneTempAvvisiRow) {

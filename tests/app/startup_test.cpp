@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,7 +72,7 @@ TEST(FirstStart, WritesThePathFileAndCreatesTheDefaultArchive) {
     EXPECT_EQ(ComputerName, "PC1");
 
     // The first activation comes from the message loop.
-    dialogs.expectMessage("File di Help non Trovato\n" + p.folder() + "/Quorvix.chm", "");
+    dialogs.expectMessage("File di Help non Trovato\n" + p.folder() + "/manuale/index.html", "");
     QCoreApplication::processEvents();
     ASSERT_TRUE(Form1->startupDone());
 
@@ -85,7 +86,8 @@ TEST(FirstStart, WritesThePathFileAndCreatesTheDefaultArchive) {
     // The reference data came with it.
     EXPECT_GT(p.scalar("select count(*) from Comuni").toInt(), 1000);
     EXPECT_EQ(p.scalar("select count(*) from TempAvvisi where NomeComputer = 'PC1'").toInt(), 1);
-    EXPECT_EQ(Form1->caption(), "Quorvix - ");
+    // No company name yet: the program's name alone.
+    EXPECT_EQ(Form1->caption(), "Quorvix");
     EXPECT_EQ(form_DB->Table1->filter(), "Annullato = false");
     EXPECT_TRUE(form_DB->TableAssociati->isOpen());
 }
@@ -337,7 +339,7 @@ TEST(DataFolder, PathFileAndDefaultArchiveGoThereWhileProgramFilesStayBeside) {
     {
         Startup startup(program.path(), data.path());
         ASSERT_EQ(startup.begin(), Startup::Outcome::Running);
-        dialogs.expectMessage("File di Help non Trovato\n" + program.path() + "/Quorvix.chm", "");
+        dialogs.expectMessage("File di Help non Trovato\n" + program.path() + "/manuale/index.html", "");
         Form1->FormActivate();
         EXPECT_TRUE(Form1->startupDone());
         EXPECT_EQ(ReadTextFile(data.path() + "/percorso.txt"), data.path() + "/archivio.db\n");
@@ -348,6 +350,53 @@ TEST(DataFolder, PathFileAndDefaultArchiveGoThereWhileProgramFilesStayBeside) {
         EXPECT_EQ(system.started()[0].path, program.path() + "/Stampa");
     }
     EXPECT_EQ(DataFolder, "");
+}
+
+TEST(MainWindowPlace, TitleNamesTheCompanyAndThePlaceIsKeptPerComputer) {
+    auto startOn = [](StartupProgram& p) {
+        ASSERT_EQ(p.start(), Startup::Outcome::Running);
+        p.activate();
+        ASSERT_TRUE(Form1->startupDone());
+    };
+    auto inside = [](const QRect& r) { return Form1->screen()->availableGeometry().contains(r); };
+    ScriptedDialogs dialogs;
+    StartupProgram p("PC1");
+    p.placeHelpFile();
+    StartupProgram::copyArchive(p.archivePath());
+    p.execute("update ditta set RagSoc = 'Associazione Aurora'");
+
+    // The first start: centred on the screen, and wholly on it.
+    startOn(p);
+    EXPECT_EQ(Form1->caption(), "Quorvix - Associazione Aurora");
+    const QRect available = Form1->screen()->availableGeometry();
+    EXPECT_TRUE(inside(Form1->frameGeometry())) << Form1->frameGeometry().width() << "x" << Form1->frameGeometry().height();
+    EXPECT_LE((Form1->frameGeometry().center() - available.center()).manhattanLength(), 6);
+
+    // Left elsewhere, it comes back there on this computer only.
+    const QSize smallest = Form1->minimumSizeHint();
+    const QRect left(available.left() + 30, available.top() + 20, smallest.width() + 10, smallest.height() + 10);
+    Form1->setGeometry(left);
+    Form1->btnEsciClick();
+    startOn(p);
+    EXPECT_EQ(Form1->geometry(), left);
+    Form1->btnEsciClick();
+    p.stop();
+    {
+        StartupProgram other("PC2");
+        other.placeHelpFile();
+        startOn(other);
+        EXPECT_NE(Form1->geometry(), left);
+        EXPECT_TRUE(inside(Form1->frameGeometry()));
+        other.stop();
+    }
+
+    // A place left on a screen that is no longer there is brought back on this one.
+    startOn(p);
+    Form1->setGeometry(available.right() + 900, available.bottom() + 700, left.width(), left.height());
+    Form1->btnEsciClick();
+    startOn(p);
+    EXPECT_TRUE(inside(Form1->frameGeometry())) << Form1->geometry().x() << "," << Form1->geometry().y();
+    EXPECT_EQ(Form1->size(), left.size());
 }
 
 }  // namespace

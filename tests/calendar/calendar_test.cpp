@@ -8,6 +8,7 @@
 #include "test_program.h"
 #include "values.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -301,6 +302,16 @@ TEST_F(Calendar, DeleteAsksAndExportOffersTheProposedName) {
         ASSERT_EQ(dialogs.choosers().size(), 1);
         EXPECT_EQ(dialogs.choosers()[0].filter, "Files Ical|*.ics");
         EXPECT_EQ(dialogs.choosers()[0].defaultName, "ZavodavozoZarodade.ics");
+
+        // The file holds exactly the rows listed, one event each, under the ".ics" name.
+        dialogs.expectSaveFile(t.folder() + "/agenda");
+        frmGrigliaCalendario->SpeedButton4->click();
+        QFile file(t.folder() + "/agenda.ics");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_EQ(text.count("BEGIN:VEVENT"), ids().size());
+        for (const QString& id : ids()) EXPECT_TRUE(text.contains("UID:quorvix-calendario-" + id + "\r\n")) << id.toStdString();
+        EXPECT_FALSE(text.contains("UID:quorvix-calendario-3\r\n"));
     });
     EXPECT_EQ(t.scalar("select count(*) from Calendario where Id = 3").toInt(), 0);
 }

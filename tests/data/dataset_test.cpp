@@ -179,6 +179,50 @@ TEST_F(DatasetTest, WritesBackToTheBaseTableOfAJoin) {
     EXPECT_EQ(c().query("select count(*) as n from AssociatiServizi").value(0, "n").toInt(), 1);
 }
 
+TEST_F(DatasetTest, ATableReadTwiceWritesToTheRightAliasOrNowhere) {
+    c().execute("insert into PrezziarCategorie (Id, Descrizione, parent_id) values (1, 'Visite', null), (2, 'Esami', 1)");
+    struct Case {
+        const char* sql;
+        const char* field;    // edited on the row of category 2
+        const char* written;  // the row that must change ("" when refused)
+    } cases[] = {
+        // The parent's name is read through the second alias: it belongs to row 1.
+        {"select a.*, b.Descrizione as Padre from PrezziarCategorie a left join PrezziarCategorie b on a.parent_id = b.Id "
+         "where a.Id = 2", "Padre", ""},
+        {"select a.Id, a.Descrizione, b.Id as PadreId, b.Descrizione as Padre from PrezziarCategorie as a inner join "
+         "PrezziarCategorie as b on a.parent_id = b.Id", "Padre", "1"},
+        {"select a.Id, a.Descrizione, b.Id as PadreId, b.Descrizione as Padre from PrezziarCategorie as a inner join "
+         "PrezziarCategorie as b on a.parent_id = b.Id", "Descrizione", "2"},
+        {"select b.Descrizione as Padre, a.* from (PrezziarCategorie a inner join PrezziarCategorie b on (a.parent_id = b.Id))",
+         "Descrizione", "2"},
+        {"select * from PrezziarCategorie a, PrezziarCategorie b where a.parent_id = b.Id", "Descrizione", "2"},
+        // Which alias a column in parentheses comes through cannot be told: refused.
+        {"select (b.Descrizione) as Padre, a.Id, b.Id as PadreId from PrezziarCategorie a, PrezziarCategorie b "
+         "where a.parent_id = b.Id", "Padre", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.sql);
+        c().execute("update PrezziarCategorie set Descrizione = case Id when 1 then 'Visite' else 'Esami' end");
+        Dataset d(c(), "cat");
+        d.setSql(k.sql);
+        d.open();
+        ASSERT_EQ(d.recordCount(), 1);
+        d.edit();
+        bool refused = false;
+        try {
+            d.setField(k.field, "Nuovo");
+            d.post();
+        } catch (const DatabaseError&) {
+            refused = true;
+            d.cancel();
+        }
+        EXPECT_EQ(refused, QString(k.written).isEmpty());
+        const QueryResult r = c().query("select Id, Descrizione from PrezziarCategorie order by Id");
+        EXPECT_EQ(r.value(0, "Descrizione").toString(), QString(k.written) == "1" ? "Nuovo" : "Visite");
+        EXPECT_EQ(r.value(1, "Descrizione").toString(), QString(k.written) == "2" ? "Nuovo" : "Esami");
+    }
+}
+
 TEST_F(DatasetTest, ExpressionColumnsAreReadOnlyAndTyped) {
     Dataset max(c(), "q");
     max.setSql("SELECT max(Numero) as Num, count(*) as n FROM Reparti");

@@ -42,6 +42,10 @@ TEST_F(FilterTest, FiltersOfTheWindowsSelectTheRightRows) {
         {"Descrizione like '*sita*'", {"1", "2", "3"}},
         {"Descrizione = 'visita'", {"3"}},
         {"Descrizione like 'ès*'", {"5"}},  // accented capital matches its small letter
+        {"Descrizione like 'esame'", {"5"}},  // accents are ignored, as by the sort
+        {"Descrizione like 'ÉSAME'", {"5"}},
+        {"Prezzo like '30,5*'", {"3"}},        // numbers by their plain digits
+        {"Id like '5*'", {"5"}},
         {"DataInserimento >= #15/03/2024# and DataInserimento <#16/03/2024#", {"1", "2"}},
         {"DataInserimento <= #31/12/2024 23.59.59#", {"1", "2", "3", "5"}},
         {"Prezzo > 30 and Prezzo <= 50", {"1", "3"}},
@@ -54,6 +58,39 @@ TEST_F(FilterTest, FiltersOfTheWindowsSelectTheRightRows) {
         services->setFilter(QString::fromUtf8(c.filter));
         EXPECT_EQ(Column(*services, "Id"), c.ids) << c.filter;
     }
+}
+
+TEST_F(FilterTest, NumbersAndAccentsAreSearchedAsShown) {
+    Connection& c = archive.connection();
+    c.execute("insert into Scadenze (Id, Numero, Importo) values (10, 12345, 1234.5), (11, 99, 2)");
+    c.execute("insert into Reparti (Id, Descrizione) values (1, 'Città di Agliè'), (2, 'Citta Nuova'), (3, 'Aglio')");
+    Dataset deadlines(c, "d");
+    deadlines.setSql("select * from Scadenze order by Id");
+    deadlines.open();
+    Dataset departments(c, "r");
+    departments.setSql("select * from Reparti order by Id");
+    departments.open();
+    struct Case {
+        Dataset* dataset;
+        const char* filter;
+        QStringList ids;
+    } cases[] = {
+        {&deadlines, "Numero like '1234*'", {"10"}},  // the list shows 12.345
+        {&deadlines, "Importo like '1234,5*'", {"10"}},
+        {&deadlines, "Importo like '*,50'", {"10"}},  // amounts keep their two decimals
+        {&departments, "Descrizione like 'citta*'", {"1", "2"}},
+        {&departments, "Descrizione like '*aglie'", {"1"}},
+        {&departments, "Descrizione like 'CITTÀ*'", {"1", "2"}},
+        {&departments, "Descrizione = 'citta nuova'", {"2"}},
+    };
+    for (const Case& k : cases) {
+        k.dataset->setFilter(QString::fromUtf8(k.filter));
+        EXPECT_EQ(Column(*k.dataset, "Id"), k.ids) << k.filter;
+    }
+    // Finding a row by its text still tells accented letters apart.
+    departments.setFilter("");
+    EXPECT_FALSE(departments.locate("Descrizione", "citta di aglie"));
+    EXPECT_TRUE(departments.locate("Descrizione", "CITTÀ DI AGLIÈ"));
 }
 
 TEST_F(FilterTest, FiltersOnJoinsAndReferenceTables) {

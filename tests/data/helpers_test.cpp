@@ -142,27 +142,57 @@ TEST_F(RecordHelpers, SaveAndRelocateEndsOnTheNewRow) {
     EXPECT_EQ(ds->recNo(), 3);
 }
 
-TEST_F(RecordHelpers, FailedSavesReloadTheRowAndReportTheError) {
+TEST_F(RecordHelpers, FailedSavesKeepWhatWasTypedAndReportTheError) {
+    Connection& c = archive.connection();
+    c.execute("create trigger no_x before insert on ModPagamento when new.Descrizione = 'X' "
+              "begin select raise(abort, 'vietato'); end");
+    c.execute("create trigger no_y before update on ModPagamento when new.Descrizione = 'Y' "
+              "begin select raise(abort, 'vietato'); end");
+    struct Case {
+        const char* what;
+        bool useSave;
+        bool insert;
+        DatabaseError::Category category;
+    } cases[] = {
+        {"update refused by a rule, post", false, false, DatabaseError::Category::Constraint},
+        {"update refused by a rule, save", true, false, DatabaseError::Category::Constraint},
+        {"insert refused by a rule, save", true, true, DatabaseError::Category::Constraint},
+        {"insert refused by a rule, post", false, true, DatabaseError::Category::Constraint},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ds->locate("Id", 2);
+        if (k.insert) {
+            ds->append();
+            ds->setField("Descrizione", "X");
+        } else {
+            ds->edit();
+            ds->setField("Descrizione", "Y");
+        }
+        DatabaseError error;
+        const bool ok = k.useSave ? SaveAndRelocate(*ds, "Id", &error) : PostAndRelocate(*ds, "Id", &error);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(error.message(), "vietato");
+        EXPECT_EQ(error.category(), k.category);
+        EXPECT_TRUE(error.userMessage().contains("vietato")) << error.userMessage().toStdString();
+        // Still editing, with the typed value: nothing was thrown away.
+        EXPECT_EQ(ds->state(), k.insert ? Dataset::State::Insert : Dataset::State::Edit);
+        EXPECT_EQ(ds->field("Descrizione").toString(), k.insert ? "X" : "Y");
+        ds->cancel();
+    }
+    EXPECT_EQ(ds->recordCount(), 3);
+    EXPECT_EQ(c.query("select Descrizione from ModPagamento where Id = 2").value(0, "Descrizione").toString(), "B");
+
+    // A row deleted meanwhile: a conflict, the typed value still there.
     ds->locate("Id", 2);
     ds->edit();
-    ds->setField("Descrizione", "Perso");
-    archive.connection().execute("delete * from ModPagamento where Id = 2");
-    QString error;
+    ds->setField("Descrizione", "Perso?");
+    c.execute("delete * from ModPagamento where Id = 2");
+    DatabaseError error;
     EXPECT_FALSE(PostAndRelocate(*ds, "Id", &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(ds->state(), Dataset::State::Browse);
-    EXPECT_EQ(ds->recordCount(), 2);
-
-    // A constraint failure on a new row: nothing is stored, the list reloads.
-    archive.connection().execute("create trigger no_x before insert on ModPagamento when new.Descrizione = 'X' "
-                                 "begin select raise(abort, 'vietato'); end");
-    ds->locate("Id", 3);
-    ds->append();
-    ds->setField("Descrizione", "X");
-    EXPECT_FALSE(SaveAndRelocate(*ds, "Id", &error));
-    EXPECT_EQ(error, "vietato");
-    EXPECT_EQ(ds->recordCount(), 2);
-    EXPECT_EQ(ds->field("Id").toInt(), 1);
+    EXPECT_EQ(error.category(), DatabaseError::Category::Conflict);
+    EXPECT_EQ(error.conflict(), DatabaseError::ConflictKind::Deleted);
+    EXPECT_EQ(ds->field("Descrizione").toString(), "Perso?");
 }
 
 TEST_F(RecordHelpers, RequeryAndRelocateAndDefaults) {

@@ -36,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"select t.true from t", "select t.true from t"},
         TranslateCase{"SELECT @@IDENTITY as ID;", "SELECT last_insert_rowid() as ID;"},
         TranslateCase{"select 'it''s; #1/1/2000# true' from t", "select 'it''s; #1/1/2000# true' from t"},
-        TranslateCase{"select \"Rossi\" & Nome from t", "select 'Rossi' || Nome from t"},
+        TranslateCase{"select \"Rossi\" & Nome from t", "select JetConcat('Rossi', Nome) from t"},
+        TranslateCase{"select Cognome & ' ' & Nome as N, x from t where a & b = c & d",
+                      "select JetConcat(Cognome, ' ', Nome) as N, x from t where JetConcat(a, b) = JetConcat(c, d)"},
+        TranslateCase{"select top 1 a + 1 & (b & c) from t", "select JetConcat(a + 1, (JetConcat(b, c))) from t LIMIT 1"},
         TranslateCase{"UPDATE Associati INNER JOIN AssociatiCategoria ON Associati.Categoria_ID = AssociatiCategoria.ID "
                       "SET Associati.ColoreCategoria = [AssociatiCategoria].[ColoreCategoria]",
                       "UPDATE [Associati] SET ColoreCategoria = [AssociatiCategoria].[ColoreCategoria] FROM "
@@ -97,6 +100,23 @@ TEST(JetExecution, DialectFeaturesSelectTheRightRows) {
     EXPECT_DOUBLE_EQ(top.value(0, "Importo").toDouble(), 30.125);
     EXPECT_EQ(c.execute("delete * from Scadenze where Numero = 3"), 1);
     EXPECT_EQ(c.query("SELECT max(Numero) as Num FROM Scadenze where id<> 0").value(0, "Num").toInt(), 2);
+}
+
+TEST(JetExecution, ConcatenationTakesNullAsEmptyTextAndBindsLooserThanPlus) {
+    TestArchive archive;
+    Connection& c = archive.connection();
+    c.execute("insert into Associati (Id, Cognome, Nome) values (1, 'Rossi', null), (2, null, null), (3, 'Verdi', 'Anna')");
+    const QueryResult r = c.query("select Id, Cognome & ' ' & Nome as N, Cognome & Nome as Solo, 1 + 2 & 3 as P "
+                                  "from Associati order by Id");
+    EXPECT_EQ(r.value(0, "N").toString(), "Rossi ");  // a company without a first name keeps its name
+    EXPECT_EQ(r.value(1, "N").toString(), " ");
+    EXPECT_TRUE(r.value(1, "Solo").isNull());  // Null only when every part is Null
+    EXPECT_EQ(r.value(2, "N").toString(), "Verdi Anna");
+    EXPECT_EQ(r.value(0, "P").toString(), "33");
+    // In a condition and in an update.
+    EXPECT_EQ(c.execute("update Associati set NominativoVisualizzato = Cognome & ' ' & Nome where Id = 1"), 1);
+    EXPECT_EQ(c.query("select count(*) as n from Associati where NominativoVisualizzato = 'Rossi' & ' ' & Nome")
+                  .value(0, "n").toInt(), 1);
 }
 
 TEST(JetExecution, LikeIgnoresCaseOfAccentedLetters) {

@@ -170,13 +170,8 @@ TEST_F(QuotedFilters, MembersGridAndVCardImport) {
 }
 
 TEST_F(QuotedFilters, DeadlineScheduleFilters) {
-    const QString select =
-        "SELECT Scadenze.Id, Scadenze.Numero, Scadenze.DataScadenza, Scadenze.Servizio, Scadenze.DataPagamento, "
-        "Scadenze.Dettagli, Associati.NominativoVisualizzato, ModPagamento.Descrizione AS ModalitaPagamento, Scadenze.Tipo, "
-        "Scadenze.Importo, Scadenze.Note, Scadenze.Pagato FROM (Scadenze LEFT JOIN Associati ON Scadenze.Associato_id = "
-        "Associati.Id) LEFT JOIN ModPagamento ON Scadenze.ModPagamento_Id = ModPagamento.id";
-    const QString order = " order by Scadenze.DataScadenza,Scadenze.Numero";
-    auto open = this->open("TableCercaScadenze", select + " where Scadenze.DataPagamento is Null " + order);
+    // The statement the main window gives the deadline list.
+    auto open = this->open("TableCercaScadenze", DeadlineListSql(" where Scadenze.DataPagamento is Null "));
     Expect(*open, "Id",
            {
                {"", {"2", "5", "4"}},
@@ -186,7 +181,7 @@ TEST_F(QuotedFilters, DeadlineScheduleFilters) {
                {"ModalitaPagamento like 'Cont*'", {"2"}},
                {"NominativoVisualizzato like 'd''a*'", {"4"}},
            });
-    auto paid = this->open("TableCercaScadenze", select + " where Scadenze.DataPagamento is not Null " + order);
+    auto paid = this->open("TableCercaScadenze", DeadlineListSql(" where Scadenze.DataPagamento is not Null "));
     Expect(*paid, "Id",
            {
                {"DataScadenza >= #01/01/2024# and DataScadenza <= #31/12/2024# and ModalitaPagamento like 'Bon*'", {"1", "3"}},

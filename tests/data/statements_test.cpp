@@ -700,12 +700,7 @@ TEST_F(Statements, MemberChangesReachOnlyTheirRows) {
 // ---------------------------------------------------------------- deadlines
 
 TEST_F(Statements, DeadlineListsAndReceiptNumbers) {
-    const QString select =
-        "SELECT Scadenze.Id, Scadenze.Numero, Scadenze.DataScadenza, Scadenze.Servizio, Scadenze.DataPagamento, "
-        "Scadenze.Dettagli, Associati.NominativoVisualizzato, ModPagamento.Descrizione AS ModalitaPagamento, Scadenze.Tipo, "
-        "Scadenze.Importo, Scadenze.Note, Scadenze.Pagato FROM (Scadenze LEFT JOIN Associati ON Scadenze.Associato_id = "
-        "Associati.Id) LEFT JOIN ModPagamento ON Scadenze.ModPagamento_Id = ModPagamento.id";
-    const QString order = " order by Scadenze.DataScadenza,Scadenze.Numero";
+    // The statement the main window gives the deadline list.
     const QString rossi = "Rossi Mario - RSSMRA80A01H501U";
     auto maxNumero = [](int id, int year) {
         QString sql = "SELECT max(Numero) as Num FROM Scadenze where id<> " + QString::number(id);
@@ -714,14 +709,14 @@ TEST_F(Statements, DeadlineListsAndReceiptNumbers) {
     };
     ExpectSelects({
         // "Scadenze Associati" as its fragment reads: only a missing payment date.
-        {select + " where Scadenze.DataPagamento is Null " + order,
+        {DeadlineListSql(" where Scadenze.DataPagamento is Null "),
          {{"Id", {"7", "2", "8"}}, {"NominativoVisualizzato", {"null", rossi, "D'Angelo Servizi srl"}},
           {"ModalitaPagamento", {"null", "Contanti", "null"}}, {"Tipo", {"null", "Rata", "null"}}}},
         // The open list that also counts the 1899 placeholder as unpaid.
-        {select + " where (Scadenze.DataPagamento is Null or Scadenze.DataPagamento < #01/01/1900#) " + order,
+        {DeadlineListSql(" where (Scadenze.DataPagamento is Null or Scadenze.DataPagamento < #01/01/1900#) "),
          {{"Id", {"7", "3", "2", "8"}}}},
-        {select + " where Scadenze.DataPagamento is not Null " + order, {{"Id", {"5", "1", "3", "4", "6"}}}},
-        {select + " where Scadenze.DataPagamento >= #01/01/1900# " + order,
+        {DeadlineListSql(" where Scadenze.DataPagamento is not Null "), {{"Id", {"5", "1", "3", "4", "6"}}}},
+        {DeadlineListSql(" where Scadenze.DataPagamento >= #01/01/1900# "),
          {{"Id", {"5", "1", "4", "6"}}, {"NominativoVisualizzato", {"Verdi Luca", rossi, "D'Angelo Servizi srl", rossi}}}},
         {"select * from Scadenze where ID = " + QString::number(4),
          {{"Numero", {"2"}}, {"DataPagamento", {"2024-03-31 18:00:00"}}, {"Importo", {"50"}}}},

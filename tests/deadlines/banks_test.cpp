@@ -214,4 +214,94 @@ TEST_F(Banks, MunicipalityChoiceIsStored) {
     EXPECT_EQ(stored("Provincia", 2).toString(), "AQ");
 }
 
+TEST_F(Banks, AFailedSaveKeepsEverythingTyped) {
+    open(*frmGrigliaBanche, [&](Form&) {
+        ASSERT_TRUE(banks().locate("Id", 1));
+        dialogs.expectModal("AnaBanca", [&](Form&) {
+            auto* name = AnaBanca->input<DBEdit>("DBEdit1");
+            auto* phone = AnaBanca->input<DBEdit>("DBEdit9");
+            auto* balance = AnaBanca->input<DBEdit>("DBEdit28");
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, "Banca Rinominata");
+            phone->setFocus();
+            QTest::keyClicks(phone, "06 5555");
+            balance->setFocus();
+            QTest::keyClicks(balance, "abc");
+            dialogs.expectMessage("Impossibile salvare le modifiche: Il valore 'abc' non è un numero valido per il campo "
+                                  "SaldoInizioAnno",
+                                  "Messaggio di errore");
+            AnaBanca->spdIndietro->click();
+            // Still open, showing exactly what was typed, the row still being edited.
+            EXPECT_TRUE(AnaBanca->isVisible());
+            EXPECT_EQ(name->text(), "Banca Rinominata");
+            EXPECT_EQ(phone->text(), "06 5555");
+            EXPECT_EQ(balance->text(), "abc");
+            EXPECT_EQ(banks().state(), Dataset::State::Edit);
+            EXPECT_EQ(banks().field("Banca").toString(), "Banca Rinominata");
+
+            // Mended, the same "Indietro" stores all of it.
+            balance->selectAll();
+            QTest::keyClicks(balance, "1234,5");
+            AnaBanca->spdIndietro->click();
+            EXPECT_FALSE(AnaBanca->isVisible());
+        });
+        frmGrigliaBanche->spdAvanti->click();
+        frmGrigliaBanche->spdIndietro->click();
+    });
+    EXPECT_EQ(stored("Banca", 1).toString(), "Banca Rinominata");
+    EXPECT_EQ(stored("Telefono", 1).toString(), "06 5555");
+    EXPECT_DOUBLE_EQ(stored("SaldoInizioAnno", 1).toDouble(), 1234.5);
+}
+
+TEST_F(Banks, AnotherWorkstationsChangesSurviveAndClashesAreShown) {
+    Connection other;
+    other.open(t.connection().path());
+    open(*frmGrigliaBanche, [&](Form&) {
+        ASSERT_TRUE(banks().locate("Id", 1));
+        dialogs.expectModal("AnaBanca", [&](Form&) {
+            auto* phone = AnaBanca->input<DBEdit>("DBEdit9");
+            auto* fax = AnaBanca->input<DBEdit>("DBEdit10");
+            phone->setFocus();
+            QTest::keyClicks(phone, "06 1111");
+            fax->setFocus();
+            QTest::keyClicks(fax, "06 2222");
+            // Meanwhile the other workstation stores a new phone and an e-mail.
+            other.execute("update Bank set Telefono = '02 9999', Email = 'b@banca.it' where Id = 1");
+            dialogs.expectMessage("Un'altra postazione ha modificato questo record mentre lo stavi modificando: il record "
+                                  "è stato ricaricato e le tue modifiche agli altri campi sono state mantenute.\n"
+                                  "Questi campi sono stati cambiati anche dall'altra postazione; avevi scritto:\n"
+                                  "Telefono: 06 1111\nControlla i dati e salva di nuovo.",
+                                  "Messaggio di avviso");
+            AnaBanca->spdIndietro->click();
+            EXPECT_TRUE(AnaBanca->isVisible());
+            EXPECT_EQ(phone->text(), "02 9999");
+            EXPECT_EQ(fax->text(), "06 2222");
+            EXPECT_EQ(AnaBanca->input<DBEdit>("DBEdit11")->text(), "b@banca.it");
+            AnaBanca->spdIndietro->click();
+            EXPECT_FALSE(AnaBanca->isVisible());
+        });
+        frmGrigliaBanche->spdAvanti->click();
+
+        // Deleted by the other workstation: told so, and the window can be left.
+        ASSERT_TRUE(banks().locate("Id", 2));
+        dialogs.expectModal("AnaBanca", [&](Form&) {
+            auto* phone = AnaBanca->input<DBEdit>("DBEdit9");
+            phone->setFocus();
+            QTest::keyClicks(phone, "perso");
+            other.execute("delete from Bank where Id = 2");
+            dialogs.expectMessage("Un'altra postazione ha eliminato questo record: le modifiche non sono state salvate.",
+                                  "Messaggio di errore");
+            AnaBanca->spdIndietro->click();
+            EXPECT_FALSE(AnaBanca->isVisible());
+        });
+        frmGrigliaBanche->spdAvanti->click();
+        EXPECT_EQ(names(), QStringList({"Banca Alfa"}));
+        frmGrigliaBanche->spdIndietro->click();
+    });
+    EXPECT_EQ(stored("Telefono", 1).toString(), "02 9999");
+    EXPECT_EQ(stored("Fax", 1).toString(), "06 2222");
+    EXPECT_EQ(stored("Email", 1).toString(), "b@banca.it");
+}
+
 }  // namespace

@@ -219,7 +219,6 @@ TEST_F(SystemTest, WhatCannotBeStartedOrOpenedIsReportedAsFailure)
     EXPECT_FALSE(system.startProgram(QString()));
     EXPECT_FALSE(system.open(missing));
     EXPECT_FALSE(system.open(QString()));
-    EXPECT_FALSE(system.showHelp(folder.filePath(QStringLiteral("Quorvix.chm")), 100));
     // No window manager here to close another program's window.
     EXPECT_FALSE(system.closeWindowByTitle(QStringLiteral("TrasmettiArticoli")));
 }
@@ -238,7 +237,6 @@ TEST_F(SystemTest, FakeSystemRecordsRequestsAndRestoresThePreviousSystem)
 
         system().open(QStringLiteral("mailto:info@example.org"));
         system().startProgram(QStringLiteral("/opt/quorvix/Stampa"), {QStringLiteral("a")});
-        system().showHelp(QStringLiteral("/opt/quorvix/Quorvix.chm"), 3200);
         system().closeWindowByTitle(QStringLiteral("TrasmettiArticoli"));
         {
             FakeSystem inner;
@@ -249,8 +247,6 @@ TEST_F(SystemTest, FakeSystemRecordsRequestsAndRestoresThePreviousSystem)
         EXPECT_EQ(fake.opened(), QStringList{QStringLiteral("mailto:info@example.org")});
         ASSERT_EQ(fake.started().size(), 1);
         EXPECT_EQ(fake.started()[0].args, QStringList{QStringLiteral("a")});
-        ASSERT_EQ(fake.helpShown().size(), 1);
-        EXPECT_EQ(fake.helpShown()[0].context, 3200);
         EXPECT_EQ(fake.closedWindowTitles(), QStringList{QStringLiteral("TrasmettiArticoli")});
     }
     EXPECT_EQ(&system(), before);

@@ -8,6 +8,7 @@
 #include "test_archive.h"
 #include "test_program.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMenu>
@@ -96,6 +97,15 @@ TEST_F(Staff, EmailNeedsSelectedRowsAndTakesTheListedAddresses) {
         frmGrigliaPersonale->spdEmail->click();
         dialogs.expectModal("frmIndirizziEmail", [](Form& w) { w.close(); });
         frmGrigliaPersonale->spdCopyEmail->click();
+
+        // The selected rows leave as one vCard file, ".vcf" added to the chosen name.
+        dialogs.expectSaveFile(t.folder() + "/personale");
+        frmGrigliaPersonale->btEsportaVCard->click();
+        QFile file(t.folder() + "/personale.vcf");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString cards = QString::fromUtf8(file.readAll());
+        EXPECT_EQ(cards.count("BEGIN:VCARD"), 3);
+        EXPECT_TRUE(cards.contains("mario@example.it"));
     });
 }
 

@@ -31,12 +31,6 @@ bool FakeSystem::acquireSingleInstance(const QString& name)
     return singleInstanceAvailable_;
 }
 
-bool FakeSystem::showHelp(const QString& helpFile, int context)
-{
-    helpShown_.append({helpFile, context});
-    return helpResult_;
-}
-
 bool FakeSystem::closeWindowByTitle(const QString& title)
 {
     closedWindowTitles_.append(title);

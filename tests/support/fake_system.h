@@ -15,10 +15,6 @@ public:
         QString path;
         QStringList args;
     };
-    struct HelpRequest {
-        QString file;
-        int context;
-    };
 
     FakeSystem();
     ~FakeSystem() override;
@@ -31,10 +27,9 @@ public:
     void setPrinters(const QStringList& printers) { printers_ = printers; }
     void setSingleInstanceAvailable(bool available) { singleInstanceAvailable_ = available; }
     void setTempFolder(const QString& folder) { tempFolder_ = folder; }
-    // What open, startProgram, showHelp and closeWindowByTitle return.
+    // What open, startProgram and closeWindowByTitle return.
     void setOpenResult(bool ok) { openResult_ = ok; }
     void setStartResult(bool ok) { startResult_ = ok; }
-    void setHelpResult(bool ok) { helpResult_ = ok; }
     void setCloseWindowResult(bool ok) { closeWindowResult_ = ok; }
 
     // Requests, in the order they were made.
@@ -43,7 +38,6 @@ public:
     // Lets the event loop run until `count` programs were started (the print
     // runner starts from a timer), or two seconds passed.
     const QList<StartedProgram>& waitForStarted(qsizetype count);
-    const QList<HelpRequest>& helpShown() const { return helpShown_; }
     const QStringList& closedWindowTitles() const { return closedWindowTitles_; }
     const QStringList& singleInstanceNames() const { return singleInstanceNames_; }
 
@@ -53,7 +47,6 @@ public:
     bool startProgram(const QString& path, const QStringList& args = {}) override;
     bool acquireSingleInstance(const QString& name) override;
     QString tempFolder() override { return tempFolder_; }
-    bool showHelp(const QString& helpFile, int context) override;
     bool closeWindowByTitle(const QString& title) override;
 
 private:
@@ -65,12 +58,10 @@ private:
     QString tempFolder_;
     bool openResult_ = true;
     bool startResult_ = true;
-    bool helpResult_ = true;
     bool closeWindowResult_ = false;
 
     QStringList opened_;
     QList<StartedProgram> started_;
-    QList<HelpRequest> helpShown_;
     QStringList closedWindowTitles_;
     QStringList singleInstanceNames_;
 };

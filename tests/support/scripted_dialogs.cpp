@@ -1,6 +1,8 @@
 #include "scripted_dialogs.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,9 @@ void EnsureTestApplication()
     // Never destroyed: widgets of static objects may outlive the tests.
     new QApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvix"));
+    // The user's settings of a test run stay in a folder of its own.
+    static QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
 }
 
 namespace {

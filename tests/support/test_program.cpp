@@ -3,10 +3,13 @@
 #include "db_lookup_combo_box.h"
 #include "form1.h"
 #include "form_db.h"
+#include "help_window.h"
 #include "scripted_dialogs.h"
 #include "test_archive.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -19,6 +22,8 @@ TestProgram::TestProgram(const QString& computerName) {
     TestArchive::copyTemplateTo(archivePath());
     system_.setComputerName(computerName);
     program_ = std::make_unique<Program>(folder_);
+    // "Aiuto" and F1 open the manual as built.
+    HelpFilePath = QStringLiteral(QUORVIX_MANUAL_DIR "/index.html");
     form_DB->FormCreate(computerName, folder_ + QStringLiteral("/Quorvix"));
     DatabasePath = archivePath();
     form_DB->Connessione.open(DatabasePath);
@@ -27,6 +32,11 @@ TestProgram::TestProgram(const QString& computerName) {
 }
 
 TestProgram::~TestProgram() { program_.reset(); }
+
+QString TestProgram::helpPageShown() const {
+    const THelpWindow* help = program_->helpWindow();
+    return help && help->isVisible() ? QFileInfo(help->currentPage()).fileName() : QString();
+}
 
 QString TestProgram::archivePath() const { return folder_ + QStringLiteral("/archivio.db"); }
 
@@ -54,7 +64,8 @@ QString StartupProgram::archivePath() const { return folder_ + QStringLiteral("/
 void StartupProgram::copyArchive(const QString& path) { TestArchive::copyTemplateTo(path); }
 
 void StartupProgram::placeHelpFile() {
-    QFile help(folder_ + QStringLiteral("/Quorvix.chm"));
+    QDir().mkpath(folder_ + QStringLiteral("/manuale"));
+    QFile help(folder_ + QStringLiteral("/manuale/index.html"));
     if (!help.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the help file");
 }
 

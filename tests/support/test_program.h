@@ -30,6 +30,9 @@ public:
     Connection& connection();
     FakeSystem& system() { return system_; }
 
+    // The file of the manual's page the help window shows; empty when it is not shown.
+    QString helpPageShown() const;
+
     // Runs a query on the program's own connection and returns the first value.
     QVariant scalar(const QString& jetSql);
 
@@ -58,7 +61,7 @@ public:
 
     // Puts a fresh archive (schema, seed rows, reference data) at path.
     static void copyArchive(const QString& path);
-    // Puts an (empty) help file beside the program, so the start-up does not
+    // Puts an (empty) manual beside the program, so the start-up does not
     // report it missing.
     void placeHelpFile();
 

@@ -1,0 +1,33 @@
+#include "frm_modifica_associati_servizi.h"
+
+#include "controls.h"
+#include "form2.h"
+#include "form3.h"
+#include "form_db.h"
+
+TfrmModificaAssociatiServizi::TfrmModificaAssociatiServizi(QWidget* parent)
+    : RecordWindow(QStringLiteral("TfrmModificaAssociatiServizi"), form_DB->TableAssociatiServizi, parent) {
+    addInputs({
+        {.control = "DBLookupComboBox8", .label = "Servizio", .column = "Prezziar_ID", .kind = InputKind::Lookup,
+         .required = "Attenzione manca il Servizio", .caption = "Messaggio di avviso", .list = form_DB->Table1,
+         .keyField = "ID", .listField = "Descrizione"},
+        {.control = "DBEdit3", .label = "Note", .column = "Note"},
+    });
+    SpeedButton16 = new SpeedButton(QStringLiteral("+"), QStringLiteral("Nuovo servizio"), this);
+    SpeedButton16->setObjectName(QStringLiteral("SpeedButton16"));
+    SpeedButton15 = new SpeedButton(QStringLiteral("..."), QStringLiteral("Apri il servizio"), this);
+    SpeedButton15->setObjectName(QStringLiteral("SpeedButton15"));
+    addBeside(QStringLiteral("DBLookupComboBox8"), {SpeedButton16, SpeedButton15});
+    connect(SpeedButton15, &QAbstractButton::clicked, this, [this] { SpeedButton15Click(); });
+    connect(SpeedButton16, &QAbstractButton::clicked, this, [this] { SpeedButton16Click(); });
+}
+
+void TfrmModificaAssociatiServizi::SpeedButton15Click() {
+    const QVariant service = dataset()->field(QStringLiteral("Prezziar_ID"));
+    if (service.isNull() || service.toLongLong() < 1) return;
+    form_DB->Table1->locate(QStringLiteral("Id"), service);
+    Form3->showPage(0);
+    Form3->showModally(false);
+}
+
+void TfrmModificaAssociatiServizi::SpeedButton16Click() { Form2->AddService(); }

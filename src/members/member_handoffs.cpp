@@ -1,0 +1,80 @@
+#include "member_handoffs.h"
+
+#include "controls.h"
+#include "dialogs.h"
+#include "form_db.h"
+#include "frm_calendario.h"
+#include "frm_griglia_associati.h"
+#include "frm_griglia_personale.h"
+#include "frm_personale_dettaglio.h"
+#include "frm_scadenziario_dettaglio.h"
+#include "helpers.h"
+#include "list_handoffs.h"
+#include "list_window.h"
+#include "record_window.h"
+#include "vcard_exchange.h"
+
+
+namespace {
+
+const QString kVCardFilter = QStringLiteral("Vcard|*.vcf");
+
+// A window of another subsystem: shown modally; when it is a record window,
+// "Annulla" is offered for a new row, which also counts as changed.
+void ShowRecordOf(Form& window, bool newRow) {
+    auto* record = qobject_cast<RecordWindow*>(&window);
+    if (!record) {
+        dialogs().showModal(window);
+        return;
+    }
+    if (newRow) record->modified = true;
+    record->showModally(newRow);
+}
+
+}  // namespace
+
+void SendEmailTo(const QStringList& addresses) { ShowMailWindow(addresses); }
+
+void ShowEmailAddresses(const QStringList& lines) { ShowAddressWindow(lines); }
+
+void ShowDeadlineRecord(bool newRow) { ShowRecordOf(*frmScadenziarioDettaglio, newRow); }
+
+void ShowCalendarEntry(bool newRow) { ShowRecordOf(*frmCalendario, newRow); }
+
+void AddStaffMember() {
+    if (auto* list = qobject_cast<ListWindow*>(frmGrigliaPersonale)) list->spdInserisciClick();
+}
+
+void ShowStaffRecord() { ShowRecordOf(*frmPersonaleDettaglio, false); }
+
+void ImportMembersVCard(TfrmGrigliaAssociati& window) {
+    const QString file = dialogs().openFile(QStringLiteral("Importa Vcard"), kVCardFilter, QString());
+    if (file.isEmpty()) return;
+    QString error;
+    if (!ImportVCardFile(VCardTarget::Members, file, &error))
+        dialogs().message(QStringLiteral("Impossibile importare le Vcard: %1").arg(error),
+                          QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
+    Dataset& members = *window.dataset();
+    members.setFilter(QString());
+    form_DB->TableCategorieAssociati->setFilter(QString());
+    members.requery();
+}
+
+void ExportMembersVCard(TfrmGrigliaAssociati& window) {
+    if (window.DBGrid1->selectedCount() == 0) {
+        dialogs().message(QStringLiteral("Attenzione devi selezionare gli Associati da Esportare"),
+                          QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
+        return;
+    }
+    QList<qint64> ids;
+    Dataset& members = *window.dataset();
+    const int column = members.fieldIndex(QStringLiteral("ID"));
+    for (int row = 0; row < members.recordCount(); ++row)
+        if (window.DBGrid1->isRowSelected(row)) ids << members.valueAt(row, column).toLongLong();
+    const QString chosen = dialogs().saveFile(QStringLiteral("Esporta Vcard"), kVCardFilter, QString(), QString());
+    if (chosen.isEmpty()) return;
+    QString error;
+    if (!ExportVCardFile(VCardTarget::Members, ids, WithDefaultExtension(chosen, QStringLiteral("vcf")), &error))
+        dialogs().message(QStringLiteral("Impossibile esportare le Vcard: %1").arg(error),
+                          QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
+}

@@ -1,0 +1,120 @@
+#include "frm_filtro_articoli.h"
+
+#include "controls.h"
+#include "database_error.h"
+#include "dialogs.h"
+#include "form2.h"
+#include "form3.h"
+#include "form_db.h"
+#include "frm_modifica_etichette.h"
+#include "helpers.h"
+#include "labels.h"
+#include "print_requests.h"
+#include "startup.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+TfrmFiltroArticoli::TfrmFiltroArticoli(QWidget* parent)
+    : ListWindow(QStringLiteral("TfrmFiltroArticoli"), form_DB->TableTempEtichette, parent) {
+    setWindowState(Qt::WindowMaximized);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid1->setToolTip(QStringLiteral("Le etichette da stampare !!"));
+    setColumns({{"Codice", 100, "Codice"}, {"Descrizione", 320, "Servizio"}, {"Prezzo", 90, "Prezzo"}, {"Um", 80, "Quantità"}});
+
+    // The list has no "Ricarica"; "Avanti" reads "Modifica"; "Azzera" empties it.
+    spdAggiorna->hide();
+    spdAvanti->setCaption(QStringLiteral("Modifica"));
+    spdAzzera = new SpeedButton(QStringLiteral("Azzera"), QStringLiteral("Elimina tutte le etichette dell'elenco"), this);
+    spdAzzera->setObjectName(QStringLiteral("spdAzzera"));
+    toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdElimina) + 1, spdAzzera);
+    connect(spdAzzera, &QAbstractButton::clicked, this, [this] { spdAzzeraClick(); });
+
+    addSearchBoxes(QStringLiteral("Filtra per descrizione"), {{"txtDesc", "Descrizione", "Descrizione"}});
+    bitStampaNormali = new QPushButton(QStringLiteral("Etichette Adesive"), this);
+    bitStampaNormali->setObjectName(QStringLiteral("bitStampaNormali"));
+    bitStampaNormali->setToolTip(QStringLiteral("Stampa un foglio già progettato di etichette normali"));
+    searchPanelButtons()->addWidget(bitStampaNormali);
+    connect(bitStampaNormali, &QPushButton::clicked, this, [this] { bitStampaNormaliClick(); });
+
+    auto* services = new QGroupBox(QStringLiteral("Servizi da stampare"), this);
+    auto* servicesLine = new QHBoxLayout(services);
+    SpeedButton5 = new SpeedButton(QStringLiteral("Apri il servizio"), QStringLiteral("Mostra il servizio dell'etichetta"),
+                                   services);
+    SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
+    servicesLine->addWidget(SpeedButton5);
+    servicesLine->addStretch();
+    searchPanelButtons()->addWidget(services);
+    searchPanelButtons()->addStretch();
+    connect(SpeedButton5, &QAbstractButton::clicked, this, [this] { SpeedButton5Click(); });
+
+    setGridLayout(QStringLiteral("frmFiltroArticoli_Griglia"), {"Salva Griglia", "Elimina Colonna", "Reset Griglia"});
+}
+
+RecordWindow* TfrmFiltroArticoli::recordWindow() const { return frmModificaEtichette; }
+
+void TfrmFiltroArticoli::spdInserisciClick() {
+    Dataset& services = *form_DB->Table1;
+    if (Form2->Pick()) {
+        try {
+            if (AddServicesToLabelList(form_DB->Connessione, ServicesSelection, services.sort(), ComputerName) > 0)
+                dataset()->requery();
+        } catch (const DatabaseError& e) {
+            ShowException(e);
+        }
+    }
+    Form2->BitBtn3Click();
+    services.setFilter(QStringLiteral("Annullato = false"));
+}
+
+void TfrmFiltroArticoli::spdEliminaClick() {
+    if (dataset()->isEmpty()) return;
+    DeleteAndStepBack(*dataset(), QStringLiteral("Id"));
+}
+
+void TfrmFiltroArticoli::spdAzzeraClick() {
+    Dataset& list = *dataset();
+    list.disableControls();
+    try {
+        while (!list.isEmpty()) {
+            list.first();
+            list.deleteRow();
+        }
+    } catch (const DatabaseError& e) {
+        list.enableControls();
+        ShowException(e);
+        return;
+    }
+    list.enableControls();
+}
+
+void TfrmFiltroArticoli::bitStampaNormaliClick() {
+    Dataset& list = *dataset();
+    if (list.isEmpty()) return;
+    QString bad;
+    try {
+        list.disableControls();
+        const bool ok = ExpandLabels(list, ComputerName, &bad);
+        list.enableControls();
+        if (!ok) {
+            dialogs().message(InvalidQuantityMessage() + QStringLiteral(" (servizio \"%1\")").arg(bad),
+                              QStringLiteral("Messaggio di Errore"), MsgButtons::Ok, MsgIcon::Error);
+            return;
+        }
+    } catch (const DatabaseError& e) {
+        list.enableControls();
+        ShowException(e);
+        return;
+    }
+    RequestPrint(11);
+}
+
+void TfrmFiltroArticoli::SpeedButton5Click() {
+    Dataset& list = *dataset();
+    if (list.isEmpty() || list.isNull(QStringLiteral("Prezziar_ID"))) return;
+    Dataset& services = *form_DB->Table1;
+    if (!services.locate(QStringLiteral("Id"), list.field(QStringLiteral("Prezziar_ID")))) return;
+    Form3->showPage(0);
+    dialogs().showModal(*Form3);
+}
