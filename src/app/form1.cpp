@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "form.h"
 #include "window_table.h"
 
 #include "admin_password.h"
@@ -8,6 +9,7 @@
 #include "database_error.h"
 #include "dialogs.h"
 #include "form_db.h"
+#include "log.h"
 #include "grid_layout.h"
 #include "help_window.h"
 #include "helpers.h"
@@ -144,7 +146,7 @@ TForm1::TForm1(QWidget* parent) : Form(WindowFacts(QStringLiteral("TForm1")), pa
         auto* b = new QPushButton(caption, owner);
         b->setObjectName(QString::fromLatin1(name));
         b->setMinimumSize(170, 56);
-        connect(b, &QPushButton::clicked, this, [this, handler = std::move(handler)] { guarded(handler); });
+        OnClick(b, this, [this, handler = std::move(handler)] { guarded(handler); });
         return b;
     };
     struct Entry {
@@ -395,6 +397,8 @@ void TForm1::checkHelpFile() {
 
 bool TForm1::connectDatabase(const QString& path) {
     ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + path;
+    // The technician's log sits beside the archive this computer works on.
+    Log::setFolder(QFileInfo(path).absolutePath());
     try {
         form_DB->Connessione.open(path);
         return true;

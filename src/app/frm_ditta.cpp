@@ -1,4 +1,5 @@
 #include "frm_ditta.h"
+#include "form.h"
 
 #include "controls.h"
 #include "dialogs.h"
@@ -22,8 +23,9 @@ TfrmDitta::TfrmDitta(QWidget* parent)
         {.control = "DBEdit2", .label = "Via", .column = "Via"},
         {.control = "DBEdit3", .label = "Numero", .column = "Numero"},
         {.control = "DBLookupComboBox1", .label = "comune", .column = "Comune", .kind = InputKind::Lookup,
-         .list = form_DB->Table8, .keyField = "Comune", .listField = "Comune",
-         .clearFields = {QStringLiteral("Comune"), QStringLiteral("Cap"), QStringLiteral("Provincia")}},
+         .list = form_DB->Table8, .keyField = "Comune", .listField = "ComuneProvincia",
+         .clearFields = {QStringLiteral("Comune"), QStringLiteral("Cap"), QStringLiteral("Provincia")},
+         .tieBreak = "Provincia"},
         {.control = "DBEdit4", .label = "Cap", .column = "Cap", .skipTab = true},
         {.control = "DBEdit5", .label = "Provincia", .column = "Provincia", .skipTab = true},
         {.control = "DBEdit6", .label = "Telefono", .column = "Tel"},
@@ -56,12 +58,12 @@ TfrmDitta::TfrmDitta(QWidget* parent)
     Button4->setObjectName(QStringLiteral("Button4"));
     Button4->setFocusPolicy(Qt::NoFocus);
     addBeside(QStringLiteral("DBLookupComboBox1"), {Button4});
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    OnClick(Button4, this, [this] { Button4Click(); });
 
     bitSalva = new SpeedButton(QStringLiteral("Salva"), QStringLiteral("Salva le modifiche effettuate"), this);
     bitSalva->setObjectName(QStringLiteral("bitSalva"));
     toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdHelp), bitSalva);
-    connect(bitSalva, &QAbstractButton::clicked, this, [this] { bitSalvaClick(); });
+    OnClick(bitSalva, this, [this] { bitSalvaClick(); });
 
     connect(input<DBLookupComboBox>(QStringLiteral("DBLookupComboBox1")), &DBLookupComboBox::itemChosen, this,
             [this] { DBLookupComboBox1Click(); });

@@ -1,4 +1,5 @@
 #include "frm_opzioni.h"
+#include "form.h"
 
 #include "controls.h"
 #include "dialogs.h"
@@ -75,10 +76,10 @@ TfrmOpzioni::TfrmOpzioni(QWidget* parent)
     SpeedButton2 = MakeSpeedButton(this, "SpeedButton2", QStringLiteral("Apri"), QStringLiteral("Apri la cartella"));
     addBeside(QStringLiteral("DBEdit1"), {SpeedButton20, SpeedButton19});
     addBeside(QStringLiteral("DBEdit3"), {SpeedButton5, SpeedButton2});
-    connect(SpeedButton20, &QAbstractButton::clicked, this, [this] { SpeedButton20Click(); });
-    connect(SpeedButton19, &QAbstractButton::clicked, this, [this] { SpeedButton19Click(); });
-    connect(SpeedButton5, &QAbstractButton::clicked, this, [this] { SpeedButton5Click(); });
-    connect(SpeedButton2, &QAbstractButton::clicked, this, [this] { SpeedButton2Click(); });
+    OnClick(SpeedButton20, this, [this] { SpeedButton20Click(); });
+    OnClick(SpeedButton19, this, [this] { SpeedButton19Click(); });
+    OnClick(SpeedButton5, this, [this] { SpeedButton5Click(); });
+    OnClick(SpeedButton2, this, [this] { SpeedButton2Click(); });
 
     // Page "Logo": the picture lives in the company row.
     DBImage1 = new DBImage(this);
@@ -93,11 +94,11 @@ TfrmOpzioni::TfrmOpzioni(QWidget* parent)
     Button9 = MakeButton(this, "Button9", QStringLiteral("Cancella"));
     Button1 = MakeButton(this, "Button1", QStringLiteral("Modifica il Logo"));
     addRow(QString(), {Button6, Button7, Button8, Button9, Button1}, 1);
-    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-    connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
-    connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { btnModificaLogoClick(); });
+    OnClick(Button6, this, [this] { Button6Click(); });
+    OnClick(Button7, this, [this] { Button7Click(); });
+    OnClick(Button8, this, [this] { Button8Click(); });
+    OnClick(Button9, this, [this] { Button9Click(); });
+    OnClick(Button1, this, [this] { btnModificaLogoClick(); });
 
     // Page "Stampa".
     addInputs({
@@ -193,9 +194,9 @@ void TfrmOpzioni::spdSalvaClick() {
     // The logo lives in the company row.
     Dataset& company = *form_DB->Table12;
     if (company.state() != Dataset::State::Edit && company.state() != Dataset::State::Insert) return;
-    QString error;
+    DatabaseError error;
     if (!PostAndRelocate(company, QStringLiteral("Id"), &error)) {
-        dialogs().message(QStringLiteral("Impossibile salvare il logo: %1").arg(error),
+        dialogs().message(QStringLiteral("Impossibile salvare il logo: %1").arg(error.userMessage()),
                           QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
         saveFailed = true;
     }

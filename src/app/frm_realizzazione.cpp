@@ -1,4 +1,5 @@
 #include "frm_realizzazione.h"
+#include "form.h"
 #include "window_table.h"
 
 #include "conventions.h"
@@ -49,8 +50,8 @@ TfrmRealizzazione::TfrmRealizzazione(QWidget* parent)
     toolbar->addWidget(spdHelp);
     toolbar->addStretch();
     outer->addLayout(toolbar);
-    connect(spdIndietro, &QToolButton::clicked, this, [this] { spdIndietroClick(); });
-    connect(spdHelp, &QToolButton::clicked, this, [this] { spdHelpClick(); });
+    OnClick(spdIndietro, this, [this] { spdIndietroClick(); });
+    OnClick(spdHelp, this, [this] { spdHelpClick(); });
 
     auto* body = new QHBoxLayout;
     auto* picture = MakeLabel(this, "Image1", QString());

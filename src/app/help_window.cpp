@@ -1,4 +1,5 @@
 #include "help_window.h"
+#include "form.h"
 
 #include "archive_location.h"
 
@@ -86,7 +87,7 @@ THelpWindow::THelpWindow(QString manualFolder, QWidget* parent)
     split->addWidget(txtPagina);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
-    split->setSizes({260, 640});
+    split->setSizes({320, 620});
     outer->addWidget(split, 1);
 
     btnIndietro->setEnabled(false);
@@ -96,12 +97,12 @@ THelpWindow::THelpWindow(QString manualFolder, QWidget* parent)
     connect(txtPagina, &QTextBrowser::backwardAvailable, btnIndietro, &QPushButton::setEnabled);
     connect(txtPagina, &QTextBrowser::forwardAvailable, btnAvanti, &QPushButton::setEnabled);
     connect(txtPagina, &QTextBrowser::sourceChanged, this, [this] { pageChanged(); });
-    connect(btnSommario, &QPushButton::clicked, this, [this] {
+    OnClick(btnSommario, this, [this] {
         edtCerca->clear();
         showContents();
         openPage(kStartPage);
     });
-    connect(btnCerca, &QPushButton::clicked, this, [this] { search(edtCerca->text()); });
+    OnClick(btnCerca, this, [this] { search(edtCerca->text()); });
     connect(edtCerca, &QLineEdit::returnPressed, this, [this] { search(edtCerca->text()); });
     connect(lstIndice, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { itemChosen(item); });
     connect(lstIndice, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { itemChosen(item); });

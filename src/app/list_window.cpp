@@ -1,4 +1,5 @@
 #include "list_window.h"
+#include "form.h"
 
 #include "controls.h"
 #include "conventions.h"
@@ -43,12 +44,12 @@ ListWindow::ListWindow(const QString& className, Dataset* dataset, QWidget* pare
     DBGrid1->bind(dataset_);
     outer_->addWidget(DBGrid1, 1);
 
-    connect(spdHelp, &QAbstractButton::clicked, this, [this] { spdHelpClick(); });
-    connect(spdAggiorna, &QAbstractButton::clicked, this, [this] { spdAggiornaClick(); });
-    connect(spdIndietro, &QAbstractButton::clicked, this, [this] { spdIndietroClick(); });
-    connect(spdElimina, &QAbstractButton::clicked, this, [this] { spdEliminaClick(); });
-    connect(spdInserisci, &QAbstractButton::clicked, this, [this] { spdInserisciClick(); });
-    connect(spdAvanti, &QAbstractButton::clicked, this, [this] { spdAvantiClick(); });
+    OnClick(spdHelp, this, [this] { spdHelpClick(); });
+    OnClick(spdAggiorna, this, [this] { spdAggiornaClick(); });
+    OnClick(spdIndietro, this, [this] { spdIndietroClick(); });
+    OnClick(spdElimina, this, [this] { spdEliminaClick(); });
+    OnClick(spdInserisci, this, [this] { spdInserisciClick(); });
+    OnClick(spdAvanti, this, [this] { spdAvantiClick(); });
     connect(DBGrid1, &DBGrid::doubleClicked, this, [this] { DBGrid1DblClick(); });
     connect(DBGrid1, &DBGrid::titleClicked, this, [this](int, const QString& field) { DBGrid1TitleClick(field); });
 }
@@ -165,10 +166,7 @@ void ListWindow::spdAvantiClick() {
 void ListWindow::clearSearchForInsert() {
     // The boxes are emptied with the filter, so they never describe a list
     // that is not shown.
-    for (auto& [box, edit] : searches_) {
-        const QSignalBlocker quiet(edit);
-        edit->clear();
-    }
+    clearSearchBoxes();
     dataset_->setFilter(QString());
 }
 

@@ -95,6 +95,7 @@ protected:
     QMenu* popupMenu() const { return popup_; }
     // Question asked by "Elimina", with its caption.
     void setDeleteQuestion(const QString& question) { deleteQuestion_ = question; }
+    const QString& deleteQuestion() const { return deleteQuestion_; }
     void setKeyField(const QString& key) { keyField_ = key; }
     void setDeleteKeyField(const QString& key) { deleteKeyField_ = key; }
 

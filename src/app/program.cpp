@@ -7,6 +7,7 @@
 #include "data_link.h"
 #include "database_error.h"
 #include "dialogs.h"
+#include "startup.h"
 #include "window_table.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@ Program::Program(const QString& programFolder) {
     SetDataControlErrorHandler([](QWidget*, const DatabaseError& e) {
         dialogs().message(e.message(), QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
     });
+    // An error leaving a window command: an Italian message, the detail in the log.
+    SetCommandErrorHandler([](const std::exception& e) { ShowException(e); });
     // The database is not touched here: it is opened by the main window's
     // first activation, once every window exists.
     for (const WindowEntry& e : WindowTable()) {
@@ -51,5 +54,6 @@ Program::~Program() {
     delete db_;
     SetHelpHandler({});
     SetDataControlErrorHandler({});
+    SetCommandErrorHandler({});
     for (const WindowEntry& e : WindowTable()) e.forget();
 }

@@ -1,10 +1,13 @@
 #include "record_window.h"
+#include "form.h"
 
 #include "controls.h"
+#include "database_error.h"
 #include "conventions.h"
 #include "dialogs.h"
 #include "database_error.h"
 #include "helpers.h"
+#include "values.h"
 #include "log.h"
 #include "window_table.h"
 
@@ -14,6 +17,8 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QRegularExpression>
+#include <QTimer>
 
 RecordWindow::RecordWindow(const QString& className, Dataset* dataset, QWidget* parent)
     : Form(WindowFacts(className), parent), dataset_(dataset) {
@@ -35,10 +40,10 @@ RecordWindow::RecordWindow(const QString& className, Dataset* dataset, QWidget* 
     outer->addLayout(body_, 1);
     spdAnnulla->hide();
     spdSalva->hide();  // saving happens by leaving with "Indietro"
-    connect(spdAnnulla, &QAbstractButton::clicked, this, [this] { spdAnnullaClick(); });
-    connect(spdSalva, &QAbstractButton::clicked, this, [this] { spdSalvaClick(); });
-    connect(spdHelp, &QAbstractButton::clicked, this, [this] { spdHelpClick(); });
-    connect(spdIndietro, &QAbstractButton::clicked, this, [this] { spdIndietroClick(); });
+    OnClick(spdAnnulla, this, [this] { spdAnnullaClick(); });
+    OnClick(spdSalva, this, [this] { spdSalvaClick(); });
+    OnClick(spdHelp, this, [this] { spdHelpClick(); });
+    OnClick(spdIndietro, this, [this] { spdIndietroClick(); });
 }
 
 void RecordWindow::showEvent(QShowEvent* event) {
@@ -142,7 +147,7 @@ QWidget* RecordWindow::makeInput(const InputRow& row) {
         if (row.valueChecked) w->setValueChecked(QString::fromUtf8(row.valueChecked));
         if (row.valueUnchecked) w->setValueUnchecked(QString::fromUtf8(row.valueUnchecked));
         // A click changes the row like a typed key.
-        connect(w, &QAbstractButton::clicked, this, [this] { markModified(); });
+        OnClick(w, this, [this] { markModified(); });
         return w;
     }
     case InputKind::Combo: {
@@ -155,6 +160,7 @@ QWidget* RecordWindow::makeInput(const InputRow& row) {
         auto* w = new DBLookupComboBox(this);
         w->setListSource(row.list, QString::fromUtf8(row.keyField), QString::fromUtf8(row.listField));
         w->bind(dataset_, column);
+        if (row.tieBreak) w->setTieBreak(QString::fromUtf8(row.tieBreak), QString::fromUtf8(row.tieBreak));
         connect(w, &DBLookupComboBox::itemChosen, this, [this] { markModified(); });
         return w;
     }
@@ -177,6 +183,7 @@ void RecordWindow::addInputs(std::initializer_list<InputRow> inputs) {
         const bool paint = row.kind == InputKind::Edit || row.kind == InputKind::Lookup;
         const bool navigate = row.kind != InputKind::Memo && !row.skipTab;
         watch(w, paint, navigate, row.kind != InputKind::Check && row.kind != InputKind::Text);
+        if (row.kind == InputKind::Edit) w->installEventFilter(this);
         if (row.kind == InputKind::Lookup) {
             // Backspace / Delete empty the lookup and the columns that go with it.
             QStringList clear = row.clearFields;
@@ -245,6 +252,67 @@ void RecordWindow::addBeside(const QString& inputName, std::initializer_list<QWi
     form->insertRow(row, label, line);
 }
 
+bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && !checking_) {
+        for (const Input& in : inputs_) {
+            if (in.widget != watched) continue;
+            if (!checkTyped(in)) {
+                // Back to the input, with what was typed kept for correction.
+                QTimer::singleShot(0, in.widget, [w = in.widget] { w->setFocus(Qt::OtherFocusReason); });
+            }
+            break;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+bool RecordWindow::checkTyped(const Input& in) {
+    auto* edit = qobject_cast<DBEdit*>(in.widget);
+    if (!edit || !in.row.column || !dataset_->isOpen()) return true;
+    const QString column = QString::fromUtf8(in.row.column);
+    if (!dataset_->hasField(column)) return true;
+    const QString typed = edit->text().trimmed();
+    if (typed.isEmpty()) return true;
+    QString label = QString::fromUtf8(in.row.label ? in.row.label : in.row.control);
+    if (label.endsWith(u':')) label.chop(1);
+    QString problem;
+    switch (dataset_->fieldType(column)) {
+    case FieldType::Integer:
+    case FieldType::Float:
+    case FieldType::Currency: {
+        double value = 0;
+        if (!ParseItalianNumber(typed, value))
+            problem = QStringLiteral("Il campo \"%1\" richiede un numero: \"%2\" non è un numero valido.").arg(label, typed);
+        break;
+    }
+    case FieldType::DateTime: {
+        const QDateTime date =
+            ParseItalianDate(typed, in.row.birthDate ? TwoDigitYear::NotFuture : TwoDigitYear::Window);
+        if (!date.isValid()) {
+            problem = QStringLiteral("Il campo \"%1\" richiede una data (gg/mm/aaaa): \"%2\" non è una data valida.")
+                          .arg(label, typed);
+        } else if (in.row.birthDate && typed != date.toString(QStringLiteral("dd/MM/yyyy"))) {
+            // The century chosen here is the one stored: the full date replaces the short one.
+            edit->setText(date.toString(QStringLiteral("dd/MM/yyyy")));
+        }
+        break;
+    }
+    case FieldType::Text:
+        if (column.compare(QLatin1String("Cap"), Qt::CaseInsensitive) == 0) {
+            static const QRegularExpression fiveDigits(QStringLiteral("^[0-9]{5}$"));
+            if (!fiveDigits.match(typed).hasMatch())
+                problem = QStringLiteral("Il campo \"%1\" richiede un CAP di 5 cifre: \"%2\" non è valido.").arg(label, typed);
+        }
+        break;
+    default: break;
+    }
+    if (problem.isEmpty()) return true;
+    checking_ = true;
+    dialogs().message(problem, QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
+    checking_ = false;
+    return false;
+}
+
 bool RecordWindow::isEmpty(const Input& in) const {
     QString text;
     if (auto* e = qobject_cast<DBEdit*>(in.widget)) text = e->text();
@@ -277,6 +345,22 @@ bool RecordWindow::checkRequired() {
     return true;
 }
 
+QLabel* RecordWindow::labelOf(QWidget* control) const {
+    // Controls sit in the form panes of the pages, possibly inside a row of their own.
+    for (const QVector<QFormLayout*>& panes : forms_)
+        for (QFormLayout* form : panes)
+            for (int row = 0; row < form->rowCount(); ++row) {
+                QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+                if (!field) continue;
+                const bool here = field->widget() == control ||
+                                  (field->layout() && field->layout()->indexOf(control) >= 0);
+                if (!here) continue;
+                QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+                return label ? qobject_cast<QLabel*>(label->widget()) : nullptr;
+            }
+    return nullptr;
+}
+
 QString RecordWindow::labelOfField(const QString& field) const {
     for (const Input& in : inputs_)
         if (in.row.label && field.compare(QString::fromUtf8(in.row.column ? in.row.column : ""), Qt::CaseInsensitive) == 0)
@@ -284,10 +368,40 @@ QString RecordWindow::labelOfField(const QString& field) const {
     return field;
 }
 
+bool RecordWindow::writeRow(DatabaseError* error) {
+    return saveAndRelocate_ ? SaveAndRelocate(*dataset_, keyField_, error) : PostAndRelocate(*dataset_, keyField_, error);
+}
+
 bool RecordWindow::storeRow() {
     DatabaseError error;
-    const bool ok = saveAndRelocate_ ? SaveAndRelocate(*dataset_, keyField_, &error)
-                                     : PostAndRelocate(*dataset_, keyField_, &error);
+    bool ok = false;
+    Connection& connection = dataset_->connection();
+    if (!writtenWithRow_ || connection.inTransaction()) {
+        ok = writeRow(&error);
+    } else {
+        bool written = false;
+        try {
+            // What the inputs still hold goes into the row first.
+            dataset_->updateRecord();
+            connection.begin();
+            writtenWithRow_();
+            written = ok = writeRow(&error);
+            if (ok) connection.commit();
+            else connection.rollback();
+        } catch (const DatabaseError& e) {
+            // Nothing applied: the row stays as typed unless its write had
+            // already gone through, then it shows what the archive holds.
+            try {
+                connection.rollback();
+                if (written) RequeryAndRelocate(*dataset_, keyField_);
+            } catch (const DatabaseError& again) {
+                Log::error(again, objectName());
+            }
+            ok = false;
+            error = e;
+        }
+        if (ok && afterCommit_) afterCommit_();
+    }
     if (ok) return true;
     Log::error(error, objectName());
     auto deletedElsewhere = [this] {

@@ -6,10 +6,13 @@
 #include <QHash>
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <initializer_list>
 
+class DatabaseError;
 class QFormLayout;
 class QHBoxLayout;
+class QLabel;
 class QTabWidget;
 class QVBoxLayout;
 class SpeedButton;
@@ -33,6 +36,9 @@ struct InputRow {
     const char* keyField = nullptr;
     const char* listField = nullptr;
     QStringList clearFields = {};
+    // A column of both the list and the window's row that tells list rows
+    // sharing a key apart (a municipality kept by name: its province).
+    const char* tieBreak = nullptr;
     // Check boxes bound to text columns, combo box items.
     const char* valueChecked = nullptr;
     const char* valueUnchecked = nullptr;
@@ -42,6 +48,8 @@ struct InputRow {
     // Pane of the page the input goes to: long pages are laid out in panes
     // side by side, numbered from 0 on the left.
     int pane = 0;
+    // A birth date: a year typed with two digits never lands in the future.
+    bool birthDate = false;
 };
 
 // A window that edits the current row of a shared dataset, left through
@@ -88,6 +96,9 @@ public:
     QTabWidget* pageControl() const { return pages_; }
 
 protected:
+    // Leaving an input bound to a number, date or postal-code column checks
+    // what was typed (see checkTyped).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Every showing starts on the first page with the focus in the first input.
     void showEvent(QShowEvent* event) override;
 
@@ -113,6 +124,15 @@ protected:
     void setRequiredOrder(const QStringList& controls) { requiredOrder_ = controls; }
     // Most windows save with PostAndRelocate; a few with SaveAndRelocate.
     void useSaveAndRelocate(bool use) { saveAndRelocate_ = use; }
+    // Statements that must apply together with the row's write (the copies
+    // of a renamed row's text elsewhere): `write` runs in one transaction
+    // just before the row is written, so both apply or neither; a failure
+    // leaves the typed values in the window. `afterCommit` then refreshes
+    // what shows the copies.
+    void setWrittenWithRow(std::function<void()> write, std::function<void()> afterCommit = {}) {
+        writtenWithRow_ = std::move(write);
+        afterCommit_ = std::move(afterCommit);
+    }
 
     // The save steps: the required inputs in order (false and a message at
     // the first empty one), then the row written.
@@ -122,6 +142,8 @@ protected:
     virtual bool requiredSatisfied(const QString& /*controlName*/) const { return false; }
     virtual void beforeStore() {}
     bool storeRow();
+    // The label shown beside a control of the window (nullptr when none).
+    QLabel* labelOf(QWidget* control) const;
     // The label of the input bound to a field (the field's name when none).
     QString labelOfField(const QString& field) const;
     // Marks the window changed (connected to every input).
@@ -131,6 +153,10 @@ protected:
     QString keyField_ = QStringLiteral("Id");
 
 private:
+    bool writeRow(DatabaseError* error);
+    std::function<void()> writtenWithRow_;
+    std::function<void()> afterCommit_;
+
     struct Input {
         InputRow row;
         QWidget* widget;
@@ -139,6 +165,10 @@ private:
     QWidget* page(int index);
     QFormLayout* form(int page, int pane);
     bool isEmpty(const Input& input) const;
+    // False, after an Italian message naming the input by its label, when the
+    // typed text cannot be stored in the input's column.
+    bool checkTyped(const Input& input);
+    bool checking_ = false;
 
     Dataset* dataset_;
     QHBoxLayout* toolbar_ = nullptr;

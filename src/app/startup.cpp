@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "form_db.h"
 #include "italian.h"
+#include "log.h"
 #include "program.h"
 #include "splash_form.h"
 #include "system.h"
@@ -22,7 +23,15 @@
 QString DataFolder;
 
 void ShowException(const std::exception& e) {
-    dialogs().message(QString::fromStdString(e.what()), QString(), MsgButtons::Ok, MsgIcon::Error);
+    // The user reads a short Italian sentence; the statement and the engine's
+    // own text go to the log for the technician.
+    if (const auto* data = dynamic_cast<const DatabaseError*>(&e)) {
+        Log::error(*data);
+        dialogs().message(data->userMessage(), QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
+        return;
+    }
+    Log::write(QString::fromUtf8(e.what()));
+    dialogs().message(QString::fromUtf8(e.what()), QString(), MsgButtons::Ok, MsgIcon::Error);
 }
 
 Startup::Startup(QString programFolder, QString dataFolder)

@@ -1,4 +1,5 @@
 #include "form2.h"
+#include "form.h"
 
 #include "controls.h"
 #include "dialogs.h"
@@ -34,7 +35,7 @@ TForm2::TForm2(QWidget* parent)
                                QStringLiteral("effettua una copia del record attualmente selezionato...."), this);
     spdCopia->setObjectName(QStringLiteral("spdCopia"));
     toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdAggiorna) + 1, spdCopia);
-    connect(spdCopia, &QAbstractButton::clicked, this, [this] { spdCopiaClick(); });
+    OnClick(spdCopia, this, [this] { spdCopiaClick(); });
 
     addSearchBoxes(QStringLiteral("Cerca Per:"),
                    {{"Edit2", "Descrizione", "Descrizione"},
@@ -49,8 +50,8 @@ TForm2::TForm2(QWidget* parent)
     searchPanelButtons()->addWidget(BitBtn2);
     searchPanelButtons()->addWidget(BitBtn3);
     searchPanelButtons()->addStretch();
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    OnClick(BitBtn2, this, [this] { BitBtn2Click(); });
+    OnClick(BitBtn3, this, [this] { BitBtn3Click(); });
 
     setGridLayout(QStringLiteral("Form2_Griglia"),
                   {"Seleziona Tutti", "Salva Griglia", "Elimina colonna", "Reset Griglia", "Conta records"});

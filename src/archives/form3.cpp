@@ -1,4 +1,5 @@
 #include "form3.h"
+#include "form.h"
 
 #include "controls.h"
 #include "dialogs.h"
@@ -39,10 +40,10 @@ TForm3::TForm3(QWidget* parent)
     small(SpeedButton4, "SpeedButton4", "...");
     addBeside(QStringLiteral("DBLookupComboBox10"), {SpeedButton12, SpeedButton13});
     addBeside(QStringLiteral("DBLookupComboBox5"), {SpeedButton3, SpeedButton4});
-    connect(SpeedButton12, &QAbstractButton::clicked, this, [this] { SpeedButton12Click(); });
-    connect(SpeedButton13, &QAbstractButton::clicked, this, [this] { SpeedButton13Click(); });
-    connect(SpeedButton3, &QAbstractButton::clicked, this, [this] { SpeedButton3Click(); });
-    connect(SpeedButton4, &QAbstractButton::clicked, this, [this] { SpeedButton4Click(); });
+    OnClick(SpeedButton12, this, [this] { SpeedButton12Click(); });
+    OnClick(SpeedButton13, this, [this] { SpeedButton13Click(); });
+    OnClick(SpeedButton3, this, [this] { SpeedButton3Click(); });
+    OnClick(SpeedButton4, this, [this] { SpeedButton4Click(); });
 
     connect(input<DBLookupComboBox>(QStringLiteral("DBLookupComboBox10")), &DBLookupComboBox::itemChosen, this,
             [this] { DBLookupComboBox10Click(); });

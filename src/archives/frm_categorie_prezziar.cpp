@@ -1,6 +1,7 @@
 #include "frm_categorie_prezziar.h"
 
 #include "form_db.h"
+#include "service_references.h"
 #include "frm_categorie_prezziar_dett.h"
 
 TfrmCategoriePrezziar::TfrmCategoriePrezziar(QWidget* parent)
@@ -24,3 +25,5 @@ void TfrmCategoriePrezziar::afterNewRowStored(Dataset& ds) {
     ListWindow::afterNewRowStored(ds);
     frmCategoriePrezziarDett->btnImmagineClick();
 }
+
+void TfrmCategoriePrezziar::spdEliminaClick() { DeleteReferencedRow(*dataset(), CategoryReference, deleteQuestion()); }

@@ -2,8 +2,9 @@
 
 #include "list_window.h"
 
-// The categories of services. Services keep a copy of their category's
-// description, so renaming or deleting a category leaves them as they are.
+// The categories of services. Services keep the category's key and a copy
+// of its description: a rename reaches the copies, deleting one still in
+// use asks first and empties the services' reference.
 class TfrmCategoriePrezziar : public ListWindow {
     Q_OBJECT
 public:
@@ -12,6 +13,7 @@ public:
 
     // The record window is shown with its picture loaded.
     void spdAvantiClick() override;
+    void spdEliminaClick() override;
 
 protected:
     void afterNewRowStored(Dataset& ds) override;

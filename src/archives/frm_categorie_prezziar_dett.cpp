@@ -1,13 +1,17 @@
 #include "frm_categorie_prezziar_dett.h"
+#include "form.h"
 
 #include "controls.h"
 #include "conventions.h"
 #include "dialogs.h"
 #include "form_db.h"
+#include "service_references.h"
 #include "helpers.h"
 #include "system.h"
 
 #include <QComboBox>
+#include <QHash>
+#include <QSet>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -21,6 +25,12 @@ TfrmCategoriePrezziarDett::TfrmCategoriePrezziarDett(QWidget* parent)
         {.control = "DBEdit2", .label = "Descrizione", .column = "Descrizione",
          .required = "Attenzione manca la Descrizione", .caption = "Messaggio di Errore"},
     });
+    // A rename reaches the services' copies of the description with the same write.
+    setWrittenWithRow([this] { CopyDescriptionToServices(CategoryReference, *dataset()); },
+                      [this] {
+                          ShowServiceCopies(CategoryReference, dataset()->field(QStringLiteral("Id")).toLongLong(),
+                                            dataset()->field(QStringLiteral("Descrizione")));
+                      });
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -47,7 +57,7 @@ TfrmCategoriePrezziarDett::TfrmCategoriePrezziarDett(QWidget* parent)
     Button4 = new QPushButton(QStringLiteral("Trova"), this);
     Button4->setObjectName(QStringLiteral("Button4"));
     addBeside(QStringLiteral("DBEdit16"), {Button4});
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    OnClick(Button4, this, [this] { Button4Click(); });
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -59,9 +69,35 @@ TfrmCategoriePrezziarDett::TfrmCategoriePrezziarDett(QWidget* parent)
     btnImmagine = new QPushButton(QStringLiteral("Immagine"), this);
     btnImmagine->setObjectName(QStringLiteral("btnImmagine"));
     btnImmagine->hide();
-    connect(btnImmagine, &QPushButton::clicked, this, [this] { btnImmagineClick(); });
+    OnClick(btnImmagine, this, [this] { btnImmagineClick(); });
     addRow(QString(), {Image1, btnImmagine});
 }
+
+namespace {
+
+// Every category's higher category, read fresh: another workstation may
+// have moved one since the window opened.
+QHash<qint64, qint64> HigherCategories() {
+    QHash<qint64, qint64> parents;
+    const QueryResult rows = form_DB->Connessione.query(QStringLiteral("SELECT Id, parent_id from PrezziarCategorie"));
+    for (int r = 0; r < rows.rows.size(); ++r)
+        parents.insert(rows.value(r, QStringLiteral("Id")).toLongLong(),
+                       rows.value(r, QStringLiteral("parent_id")).toLongLong());
+    return parents;
+}
+
+// True when `category` is `ancestor` or lies below it. Stops on a loop
+// that older data may already hold.
+bool LiesWithin(qint64 category, qint64 ancestor, const QHash<qint64, qint64>& parents) {
+    QSet<qint64> seen;
+    for (qint64 c = category; c > 0 && !seen.contains(c); c = parents.value(c)) {
+        if (c == ancestor) return true;
+        seen.insert(c);
+    }
+    return false;
+}
+
+}  // namespace
 
 void TfrmCategoriePrezziarDett::FormActivate() {
     // Another row's list must never stay in the box.
@@ -71,38 +107,41 @@ void TfrmCategoriePrezziarDett::FormActivate() {
     const qint64 id = ds.field(QStringLiteral("Id")).toLongLong();
     if (id <= 0) return;
     ComboBox1->addItem(QString());
-    const QueryResult others = form_DB->Connessione.query(
-        QStringLiteral("SELECT * from PrezziarCategorie WHERE Id <> ") + QString::number(id) +
-        QStringLiteral(" order by Descrizione"));
-    for (int r = 0; r < others.rows.size(); ++r) ComboBox1->addItem(others.value(r, QStringLiteral("Descrizione")).toString());
-    int chosen = 0;
-    const qint64 parentId = ds.field(QStringLiteral("parent_id")).toLongLong();
-    if (parentId > 0) {
-        for (int r = 0; r < others.rows.size(); ++r) {
-            if (others.value(r, QStringLiteral("Id")).toLongLong() != parentId) continue;
-            chosen = qMax(0, ComboBox1->findText(others.value(r, QStringLiteral("Descrizione")).toString(),
-                                                 Qt::MatchFixedString | Qt::MatchCaseSensitive));
-            break;
-        }
+    // The category itself and those below it would close a loop.
+    const QHash<qint64, qint64> parents = HigherCategories();
+    const QueryResult all = form_DB->Connessione.query(
+        QStringLiteral("SELECT Id, Descrizione from PrezziarCategorie order by Descrizione"));
+    for (int r = 0; r < all.rows.size(); ++r) {
+        const qint64 other = all.value(r, QStringLiteral("Id")).toLongLong();
+        if (LiesWithin(other, id, parents)) continue;
+        ComboBox1->addItem(all.value(r, QStringLiteral("Descrizione")).toString(), other);
     }
-    ComboBox1->setCurrentIndex(chosen);
+    // Chosen by key: two categories may share a description.
+    const qint64 parentId = ds.field(QStringLiteral("parent_id")).toLongLong();
+    ComboBox1->setCurrentIndex(parentId > 0 ? qMax(0, ComboBox1->findData(parentId)) : 0);
+}
+
+void TfrmCategoriePrezziarDett::spdSalvaClick() {
+    Dataset& ds = *dataset();
+    const qint64 parent = ComboBox1->currentData().toLongLong();
+    if (ds.isOpen() && !ds.isEmpty() && parent > 0 &&
+        LiesWithin(parent, ds.field(QStringLiteral("Id")).toLongLong(), HigherCategories())) {
+        dialogs().message(QStringLiteral("Una categoria non può stare sotto sé stessa né sotto una sua "
+                                         "sottocategoria: scegli un'altra categoria superiore."),
+                          QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
+        ComboBox1->setFocus(Qt::OtherFocusReason);
+        saveFailed = true;
+        return;
+    }
+    RecordWindow::spdSalvaClick();
 }
 
 void TfrmCategoriePrezziarDett::beforeStore() {
     Dataset& ds = *dataset();
     if (!ds.isOpen() || ds.isEmpty()) return;
     ds.edit();
-    const QString text = ComboBox1->currentText();
-    QVariant parent;
-    if (!text.isEmpty()) {
-        // The category itself is left out: a namesake of its own must not
-        // make it its own higher category.
-        const QueryResult found = form_DB->Connessione.query(
-            QStringLiteral("SELECT * from PrezziarCategorie WHERE Descrizione ='") + QuoteSql(text) +
-            QStringLiteral("' and Id <> ") + QString::number(ds.field(QStringLiteral("Id")).toLongLong()));
-        if (!found.isEmpty()) parent = found.value(0, QStringLiteral("Id"));
-    }
-    ds.setField(QStringLiteral("parent_id"), parent);
+    const qint64 parent = ComboBox1->currentData().toLongLong();
+    ds.setField(QStringLiteral("parent_id"), parent > 0 ? QVariant(parent) : QVariant());
 }
 
 void TfrmCategoriePrezziarDett::showPicture(const QImage& picture) {

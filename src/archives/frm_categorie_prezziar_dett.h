@@ -13,8 +13,9 @@ class TfrmCategoriePrezziarDett : public RecordWindow {
 public:
     explicit TfrmCategoriePrezziarDett(QWidget* parent = nullptr);
 
-    // The other categories' descriptions, sorted, after an empty first item
-    // (no higher category).
+    // The categories that can be its higher category (not itself, none
+    // below it), sorted by description, each with its Id as item data, after
+    // an empty first item (no higher category).
     QComboBox* ComboBox1 = nullptr;
     QPushButton* Button4 = nullptr;      // "Trova"
     QLabel* Image1 = nullptr;
@@ -22,6 +23,9 @@ public:
 
     // Fills the higher-category box for the current row.
     void FormActivate() override;
+    // Refuses a higher category that would make the category its own
+    // ancestor (another workstation may have moved one meanwhile).
+    void spdSalvaClick() override;
     void Button4Click();
     void btnImmagineClick();
     void Image1Click();
@@ -30,7 +34,7 @@ public:
     const QImage& picture() const;
 
 protected:
-    // The higher category chosen in the box goes into parent_id.
+    // The key of the higher category chosen in the box goes into parent_id.
     void beforeStore() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,6 +1,7 @@
 #include "frm_reparti.h"
 
 #include "form_db.h"
+#include "service_references.h"
 #include "frm_reparti_dett.h"
 
 TfrmReparti::TfrmReparti(QWidget* parent)
@@ -18,3 +19,5 @@ void TfrmReparti::prepareNewRow(Dataset& ds) {
     ListWindow::prepareNewRow(ds);
     ds.setField(QStringLiteral("Numero"), QStringLiteral("1"));
 }
+
+void TfrmReparti::spdEliminaClick() { DeleteReferencedRow(*dataset(), DepartmentReference, deleteQuestion()); }

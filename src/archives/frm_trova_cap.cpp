@@ -3,7 +3,6 @@
 #include "controls.h"
 #include "dialogs.h"
 #include "form_db.h"
-#include "helpers.h"
 
 TfrmTrovaCap::TfrmTrovaCap(QWidget* parent)
     : ListWindow(QStringLiteral("TfrmTrovaCap"), form_DB->TableIndirizzi, parent) {
@@ -40,9 +39,9 @@ void TfrmTrovaCap::spdIndietroClick() {
     close();
 }
 
-bool TfrmTrovaCap::CercaCap(Dataset& record, const QString& capField, const QString& municipality,
+bool TfrmTrovaCap::CercaCap(Dataset& record, const QString& capField, qint64 municipalityId,
                             QWidget* municipalityLookup, const std::function<void()>& markModified) {
-    if (municipality.isEmpty()) {
+    if (municipalityId <= 0) {
         dialogs().message(QStringLiteral("Prima devi selezionare la Città !"), QStringLiteral("Messaggio di avviso"),
                           MsgButtons::Ok, MsgIcon::Warning);
         if (municipalityLookup) municipalityLookup->setFocus(Qt::OtherFocusReason);
@@ -54,12 +53,11 @@ bool TfrmTrovaCap::CercaCap(Dataset& record, const QString& capField, const QStr
         record.setField(capField, cap);
     };
 
-    const QString name = QuoteSql(municipality);
+    // By key: municipalities share names (Calliano AT and TN).
+    const QString id = QString::number(municipalityId);
     {
         const QueryResult caps = form_DB->Connessione.query(
-            QStringLiteral("SELECT Indirizzi.CAP,Indirizzi.Frazione FROM Indirizzi INNER JOIN Comuni ON "
-                           "Indirizzi.Comune_ID = Comuni.ID where Comuni.Comune = '") +
-            name + u'\'');
+            QStringLiteral("SELECT Indirizzi.CAP,Indirizzi.Frazione FROM Indirizzi where Indirizzi.Comune_ID = ") + id);
         if (caps.rows.size() == 1) {
             setCap(caps.value(0, QStringLiteral("CAP")));
             return true;
@@ -71,8 +69,8 @@ bool TfrmTrovaCap::CercaCap(Dataset& record, const QString& capField, const QStr
     streets.setFilter(QString());
     streets.setSql(QStringLiteral("SELECT id_cap, Frazione, NumeroCivico, Indirizzi.Cap, Comune_ID, Indirizzo, "
                                   "Comuni.Comune FROM Indirizzi INNER JOIN Comuni ON Indirizzi.Comune_ID = Comuni.ID "
-                                  "where Comune = '") +
-                   name + QStringLiteral("' order by Frazione, Indirizzo"));
+                                  "where Indirizzi.Comune_ID = ") +
+                   id + QStringLiteral(" order by Frazione, Indirizzo"));
     streets.open();
     frmTrovaCap->clearSearchBoxes();
     frmTrovaCap->cancelled = true;

@@ -22,10 +22,11 @@ public:
 
     // The postal-code lookup of a record with a municipality: the one postal
     // code of the municipality's streets goes straight into `capField`;
-    // with none or several the user picks one here. `municipality` is the
-    // text the record's municipality lookup shows (focused, with a message,
-    // when it is empty). Returns true when the postal code was set.
-    static bool CercaCap(Dataset& record, const QString& capField, const QString& municipality,
+    // with none or several the user picks one here. `municipalityId` is the
+    // key of the record's municipality (Comuni.ID; 0 or less when none is
+    // chosen: the lookup is focused, with a message). Returns true when the
+    // postal code was set.
+    static bool CercaCap(Dataset& record, const QString& capField, qint64 municipalityId,
                          QWidget* municipalityLookup, const std::function<void()>& markModified);
 };
 

@@ -1,4 +1,5 @@
 #include "frm_calendario.h"
+#include "form.h"
 
 #include "controls.h"
 #include "conventions.h"
@@ -52,8 +53,8 @@ TfrmCalendario::TfrmCalendario(QWidget* parent)
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setListSource(form_DB->TableAssociati, QStringLiteral("Id"), QStringLiteral("NominativoVisualizzato"));
     addControl(DBLookupComboBox1, QStringLiteral("Associato"));
-    auto* form = qobject_cast<QFormLayout*>(DBLookupComboBox1->parentWidget()->layout());
-    Label7 = qobject_cast<QLabel*>(form->labelForField(DBLookupComboBox1));
+    // The record's form panes are not the control's parent layout.
+    Label7 = labelOf(DBLookupComboBox1);
     Label7->setObjectName(QStringLiteral("Label7"));
     InputBehaviour::Options clearKeys;
     clearKeys.paintFocus = false;
@@ -99,12 +100,12 @@ TfrmCalendario::TfrmCalendario(QWidget* parent)
 
     connect(DBLookupComboBox1, &DBLookupComboBox::itemChosen, this, [this] { DBLookupComboBox1Click(); });
     connect(DBLookupComboBox3, &DBLookupComboBox::itemChosen, this, [this] { DBLookupComboBox3Click(); });
-    connect(SpeedButton3, &QAbstractButton::clicked, this, [this] { SpeedButton3Click(); });
-    connect(SpeedButton5, &QAbstractButton::clicked, this, [this] { SpeedButton5Click(); });
-    connect(SpeedButton6, &QAbstractButton::clicked, this, [this] { SpeedButton6Click(); });
-    connect(SpeedButton7, &QAbstractButton::clicked, this, [this] { SpeedButton7Click(); });
-    connect(SpeedButton8, &QAbstractButton::clicked, this, [this] { SpeedButton8Click(); });
-    connect(SpeedButton9, &QAbstractButton::clicked, this, [this] { SpeedButton9Click(); });
+    OnClick(SpeedButton3, this, [this] { SpeedButton3Click(); });
+    OnClick(SpeedButton5, this, [this] { SpeedButton5Click(); });
+    OnClick(SpeedButton6, this, [this] { SpeedButton6Click(); });
+    OnClick(SpeedButton7, this, [this] { SpeedButton7Click(); });
+    OnClick(SpeedButton8, this, [this] { SpeedButton8Click(); });
+    OnClick(SpeedButton9, this, [this] { SpeedButton9Click(); });
     setMemberVisible(false);
 }
 

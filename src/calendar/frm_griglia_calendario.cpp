@@ -1,4 +1,5 @@
 #include "frm_griglia_calendario.h"
+#include "form.h"
 
 #include "controls.h"
 #include "conventions.h"
@@ -48,7 +49,7 @@ TfrmGrigliaCalendario::TfrmGrigliaCalendario(QWidget* parent)
     SpeedButton4 = new SpeedButton(QStringLiteral("Esporta Calendario"), QStringLiteral("Esporta i dati in formato ICal"), this);
     SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
     toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdHelp) + 1, SpeedButton4);
-    connect(SpeedButton4, &QAbstractButton::clicked, this, [this] { SpeedButton4Click(); });
+    OnClick(SpeedButton4, this, [this] { SpeedButton4Click(); });
 
     // Enter in a box runs the search; the boxes do not filter while typing.
     addSearchBoxes(QStringLiteral("Ricerca per"),
@@ -90,8 +91,8 @@ TfrmGrigliaCalendario::TfrmGrigliaCalendario(QWidget* parent)
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn3 = new QPushButton(QStringLiteral("reset"), this);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    OnClick(BitBtn2, this, [this] { BitBtn2Click(); });
+    OnClick(BitBtn3, this, [this] { BitBtn3Click(); });
 
     QHBoxLayout* row = searchPanelButtons();
     row->addWidget(Captioned(QStringLiteral("Dalla Data"), maskDaData, this));

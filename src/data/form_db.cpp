@@ -33,14 +33,17 @@ const QHash<QString, QString>& DesignStatements() {
     static const QHash<QString, QString> statements = {
         {"Table1", "select * from prezziar order by Descrizione"},
         {"Table5", "select * from Bank Where annullato = false order by Banca"},
-        {"Table8", "select * from Comuni order by Comune"},
+        // ComuneProvincia tells namesakes apart in lookups: "Castro (BG)", "Castro (LE)".
+        {"Table8",
+         "select *, case when Provincia is null or trim(Provincia) = '' then Comune "
+         "else Comune & ' (' & Provincia & ')' end as ComuneProvincia from Comuni order by Comune, Provincia"},
         {"Table12", "select * from ditta"},
         {"TableOpzioni", "select * from opzioni"},
         {"TableModPaga", "select * from ModPagamento order by descrizione"},
         {"TableScadenze", "select top 1 * from Scadenze order by DataScadenza,Numero"},
         {"TablePersonale", "select * from Personale order by Personale"},
         {"TableTempEtichette", "select * from TempoEtichette"},
-        {"TableProvince", "select * from Province"},
+        {"TableProvince", "select * from Province order by CAPOLUOGO, PROVINCIA"},
         {"TableRegioni", "select * from regioni"},
         {"TableReparti", "select * from Reparti order by descrizione"},
         {"TablePersonalizzazioni", "select * from Personalizzazioni order by NomeTabella, NomeCampo"},

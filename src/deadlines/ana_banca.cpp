@@ -62,8 +62,10 @@ TAnaBanca::TAnaBanca(QWidget* parent)
         {.control = "DBEdit5", .label = "Indirizzo", .column = "Via"},
         {.control = "DBEdit6", .label = "Numero", .column = "Numero"},
         {.control = "DBLookupComboBox1", .label = "Comune", .column = "Comune", .kind = InputKind::Lookup,
-         .list = form_DB->Table8, .keyField = "Comune", .listField = "Comune",
-         .clearFields = {QStringLiteral("Comune"), QStringLiteral("Cap"), QStringLiteral("Provincia")}},
+         .list = form_DB->Table8, .keyField = "Comune", .listField = "ComuneProvincia",
+         .clearFields = {QStringLiteral("Comune"), QStringLiteral("Cap"), QStringLiteral("Provincia")},
+         // A bank keeps the municipality's name: its province picks the namesake.
+         .tieBreak = "Provincia"},
         {.control = "DBEdit7", .label = "Cap", .column = "Cap"},
         {.control = "DBEdit8", .label = "Provincia", .column = "Provincia"},
         {.control = "DBEdit9", .label = "Telefono", .column = "Telefono"},
@@ -79,6 +81,8 @@ TAnaBanca::TAnaBanca(QWidget* parent)
     iban->installEventFilter(new BlankKeyEater(iban));
     connect(input<DBLookupComboBox>(QStringLiteral("DBLookupComboBox1")), &DBLookupComboBox::itemChosen, this,
             [this] { DBLookupComboBox1Click(); });
+    // Wide enough for a long name with its province.
+    input<DBLookupComboBox>(QStringLiteral("DBLookupComboBox1"))->setMinimumContentsLength(30);
 }
 
 void TAnaBanca::DBLookupComboBox1Click() {

@@ -1,4 +1,5 @@
 #include "frm_associati_dettaglio.h"
+#include "form.h"
 
 #include "controls.h"
 #include "conventions.h"
@@ -19,6 +20,7 @@
 #include "frm_trova_cap.h"
 #include "grid_layout.h"
 #include "helpers.h"
+#include "log.h"
 #include "list_window.h"
 #include "member_handoffs.h"
 #include "print_requests.h"
@@ -57,11 +59,11 @@ private:
 
 // Stores a row the window has just appended; tells the user when it cannot.
 bool StoreNewRow(Dataset& dataset, const QString& key) {
-    QString error;
+    DatabaseError error;
     if (SaveAndRelocate(dataset, key, &error)) return true;
-    qWarning("Storing a new row of %s: %s", qPrintable(dataset.name()), qPrintable(error));
-    dialogs().message(QStringLiteral("Impossibile aggiungere il record: %1").arg(error), kError, MsgButtons::Ok,
-                      MsgIcon::Error);
+    Log::error(error, dataset.name());
+    dialogs().message(QStringLiteral("Impossibile aggiungere il record: %1").arg(error.userMessage()), kError,
+                      MsgButtons::Ok, MsgIcon::Error);
     return false;
 }
 
@@ -80,7 +82,7 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
     spdPrivacy = new SpeedButton(QStringLiteral("Stampa"), QStringLiteral("Stampa della Privacy"), this);
     spdPrivacy->setObjectName(QStringLiteral("spdPrivacy"));
     toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdIndietro), spdPrivacy);
-    connect(spdPrivacy, &QAbstractButton::clicked, this, [this] { spdPrivacyClick(); });
+    OnClick(spdPrivacy, this, [this] { spdPrivacyClick(); });
 
     setPages({QStringLiteral("  Anagrafica  "), QStringLiteral("  Servizi  "), QStringLiteral("  Files  "),
               QStringLiteral("  Scadenziario  "), QStringLiteral("  Calendario  "), QStringLiteral("  Altro  ")});
@@ -101,14 +103,15 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
         {.control = "DBEdit29", .label = "Cognome", .column = "Cognome"},
         {.control = "DBEdit30", .label = "Nome", .column = "Nome"},
         {.control = "DBEdit11", .label = "Codice Fiscale", .column = "CodFiscale"},
-        {.control = "DBEdit9", .label = "Data di nascita", .column = "DataNascita"},
+        {.control = "DBEdit9", .label = "Data di nascita", .column = "DataNascita", .birthDate = true},
         {.control = "DBLookupComboBox2", .label = "Comune di nascita", .column = "ComuneNascita",
          .kind = InputKind::Lookup, .list = db.Table8, .keyField = "COMUNE", .listField = "COMUNE",
          .clearFields = {QStringLiteral("ComuneNascita"), QStringLiteral("ComuneNascita_id")}},
         {.control = "DBEdit2", .label = "Indirizzo", .column = "Via"},
         {.control = "DBEdit12", .label = "N°", .column = "Numero"},
         {.control = "DBLookupComboBox1", .label = "Comune", .column = "Comune", .kind = InputKind::Lookup,
-         .list = db.Table8, .keyField = "COMUNE", .listField = "COMUNE", .clearFields = both},
+         .list = db.Table8, .keyField = "COMUNE", .listField = "ComuneProvincia", .clearFields = both,
+         .tieBreak = "Provincia"},
         {.control = "DBEdit3", .label = "Cap", .column = "Cap"},
         {.control = "DBEdit5", .label = "Provincia", .column = "Provincia"},
 
@@ -174,8 +177,8 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
     Button3->setObjectName(QStringLiteral("Button3"));
     addBeside(QStringLiteral("DBEdit1"), {Button1});
     addBeside(QStringLiteral("DBEdit23"), {Button3});
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    OnClick(Button1, this, [this] { Button1Click(); });
+    OnClick(Button3, this, [this] { Button3Click(); });
     SpeedButton23 = button("SpeedButton23", "...", "Cerca il cap", &TfrmAssociatiDettaglio::SpeedButton23Click);
     addBeside(QStringLiteral("DBEdit3"), {SpeedButton23});
 
@@ -330,7 +333,7 @@ SpeedButton* TfrmAssociatiDettaglio::button(const char* name, const char* text, 
                                             void (TfrmAssociatiDettaglio::*click)()) {
     auto* b = new SpeedButton(QString::fromUtf8(text), QString::fromUtf8(hint), this);
     b->setObjectName(QString::fromLatin1(name));
-    connect(b, &QAbstractButton::clicked, this, [this, click] { (this->*click)(); });
+    OnClick(b, this, [this, click] { (this->*click)(); });
     return b;
 }
 
@@ -564,7 +567,8 @@ void TfrmAssociatiDettaglio::DBLookupComboBox6Click() {
 }
 
 void TfrmAssociatiDettaglio::SpeedButton23Click() {
-    TfrmTrovaCap::CercaCap(*dataset(), QStringLiteral("Cap"), inputText("DBLookupComboBox1"),
+    const QVariant municipality = dataset()->field(QStringLiteral("Comune_id"));
+    TfrmTrovaCap::CercaCap(*dataset(), QStringLiteral("Cap"), municipality.isNull() ? 0 : municipality.toLongLong(),
                            input(QStringLiteral("DBLookupComboBox1")), [this] { markModified(); });
 }
 

@@ -1,4 +1,5 @@
 #include "frm_files_dettaglio.h"
+#include "form.h"
 
 #include "dialogs.h"
 #include "form_db.h"
@@ -26,8 +27,8 @@ TfrmFilesDettaglio::TfrmFilesDettaglio(QWidget* parent)
     Button1 = new QPushButton(QStringLiteral("Apri"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     addBeside(QStringLiteral("DBEdit5"), {ButtonGetPict, Button1});
-    connect(ButtonGetPict, &QPushButton::clicked, this, [this] { ButtonGetPictClick(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    OnClick(ButtonGetPict, this, [this] { ButtonGetPictClick(); });
+    OnClick(Button1, this, [this] { Button1Click(); });
 }
 
 QString TfrmFilesDettaglio::StartFolder() {

@@ -1,4 +1,5 @@
 #include "frm_griglia_associati.h"
+#include "form.h"
 
 #include "controls.h"
 #include "conventions.h"
@@ -46,10 +47,10 @@ TfrmGrigliaAssociati::TfrmGrigliaAssociati(QWidget* parent)
     button(btEsportaVCard, "btEsportaVCard", "Esporta Vcard", "Esporta i record selezionati in Vcard");
     button(spdCopyEmail, "spdCopyEmail", "Copia Email", "");
     button(spdEmail, "spdEmail", "Invia Email", "");
-    connect(btImportaVCard, &QAbstractButton::clicked, this, [this] { btImportaVCardClick(); });
-    connect(btEsportaVCard, &QAbstractButton::clicked, this, [this] { btEsportaVCardClick(); });
-    connect(spdCopyEmail, &QAbstractButton::clicked, this, [this] { spdCopyEmailClick(); });
-    connect(spdEmail, &QAbstractButton::clicked, this, [this] { spdEmailClick(); });
+    OnClick(btImportaVCard, this, [this] { btImportaVCardClick(); });
+    OnClick(btEsportaVCard, this, [this] { btEsportaVCardClick(); });
+    OnClick(spdCopyEmail, this, [this] { spdCopyEmailClick(); });
+    OnClick(spdEmail, this, [this] { spdEmailClick(); });
 
     setColumns({
         {"NominativoVisualizzato", 260, "Associato"},
@@ -99,9 +100,9 @@ TfrmGrigliaAssociati::TfrmGrigliaAssociati(QWidget* parent)
     searchPanelButtons()->addWidget(Filtra);
     searchPanelButtons()->addWidget(BitBtn3);
     searchPanelButtons()->addStretch();
-    connect(Filtra, &QPushButton::clicked, this, [this] { FiltraClick(); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-    connect(btnRequery, &QPushButton::clicked, this, [this] { btnRequeryClick(); });
+    OnClick(Filtra, this, [this] { FiltraClick(); });
+    OnClick(BitBtn3, this, [this] { BitBtn3Click(); });
+    OnClick(btnRequery, this, [this] { btnRequeryClick(); });
 
     setGridLayout(QStringLiteral("frmGrigliaAssociati"),
                   {"Seleziona tutti", "Salva la Griglia", "Elimina Colonna", "Reset Griglia"});

@@ -1,4 +1,5 @@
 #include "frm_modifica_associati_servizi.h"
+#include "form.h"
 
 #include "controls.h"
 #include "form2.h"
@@ -18,8 +19,8 @@ TfrmModificaAssociatiServizi::TfrmModificaAssociatiServizi(QWidget* parent)
     SpeedButton15 = new SpeedButton(QStringLiteral("..."), QStringLiteral("Apri il servizio"), this);
     SpeedButton15->setObjectName(QStringLiteral("SpeedButton15"));
     addBeside(QStringLiteral("DBLookupComboBox8"), {SpeedButton16, SpeedButton15});
-    connect(SpeedButton15, &QAbstractButton::clicked, this, [this] { SpeedButton15Click(); });
-    connect(SpeedButton16, &QAbstractButton::clicked, this, [this] { SpeedButton16Click(); });
+    OnClick(SpeedButton15, this, [this] { SpeedButton15Click(); });
+    OnClick(SpeedButton16, this, [this] { SpeedButton16Click(); });
 }
 
 void TfrmModificaAssociatiServizi::SpeedButton15Click() {

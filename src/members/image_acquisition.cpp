@@ -1,4 +1,5 @@
 #include "image_acquisition.h"
+#include "form.h"
 
 #include "dialogs.h"
 
@@ -72,7 +73,7 @@ TfrmSceltaScanner::TfrmSceltaScanner(const std::vector<ScanDevice>& devices, QWi
     };
     connect(btnOk, &QPushButton::clicked, this, accept);
     connect(lstDispositivi, &QListWidget::itemDoubleClicked, this, accept);
-    connect(btnAnnulla, &QPushButton::clicked, this, [this] {
+    OnClick(btnAnnulla, this, [this] {
         setModalResult(0);
         close();
     });

@@ -1,4 +1,5 @@
 #include "frm_avvisi_clienti_campi.h"
+#include "form.h"
 
 #include "controls.h"
 #include "conventions.h"
@@ -62,11 +63,11 @@ TfrmAvvisiClienti_Campi::TfrmAvvisiClienti_Campi(QWidget* parent)
     InputBehaviour::install(DBLookupComboBox1, {});
 
     connect(DBLookupComboBox1, &DBLookupComboBox::itemChosen, this, [this] { DBLookupComboBox1Click(); });
-    connect(SpeedButton6, &QAbstractButton::clicked, this, [this] { SpeedButton6Click(); });
-    connect(spdSalva, &QAbstractButton::clicked, this, [this] { spdSalvaClick(); });
-    connect(spdHelp, &QAbstractButton::clicked, this, [this] { requestHelp(); });
-    connect(spdIndietro, &QAbstractButton::clicked, this, [this] { spdIndietroClick(); });
-    connect(btnContinua, &QAbstractButton::clicked, this, [this] { btnContinuaClick(); });
+    OnClick(SpeedButton6, this, [this] { SpeedButton6Click(); });
+    OnClick(spdSalva, this, [this] { spdSalvaClick(); });
+    OnClick(spdHelp, this, [this] { requestHelp(); });
+    OnClick(spdIndietro, this, [this] { spdIndietroClick(); });
+    OnClick(btnContinua, this, [this] { btnContinuaClick(); });
 }
 
 void TfrmAvvisiClienti_Campi::showEvent(QShowEvent* event) {
@@ -104,14 +105,14 @@ bool TfrmAvvisiClienti_Campi::storeText() {
     DBMemo1->updateRecord();
     Dataset& text = *form_DB->TableTempAvvisi;
     const QString typed = DBMemo1->text();
-    QString error;
+    DatabaseError error;
     if (PostAndRelocate(text, QStringLiteral("Id"), &error)) return true;
     // The failed write reloaded the row: what was typed goes back on screen.
     if (text.isOpen() && !text.isEmpty()) {
         text.edit();
         text.setField(QStringLiteral("Testo"), typed);
     }
-    ReportNoticeFailure(QStringLiteral("Impossibile salvare il testo dell'avviso."), error);
+    ReportNoticeFailure(QStringLiteral("Impossibile salvare il testo dell'avviso."), error.text());
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "frm_avvisi_clienti_filtri.h"
+#include "form.h"
 
 #include "controls.h"
 #include "conventions.h"
@@ -103,9 +104,9 @@ TfrmAvvisiClienti_Filtri::TfrmAvvisiClienti_Filtri(QWidget* parent)
     check.paintFocus = false;
     InputBehaviour::install(CheckBox1, check);
 
-    connect(spdHelp, &QAbstractButton::clicked, this, [this] { requestHelp(); });
-    connect(spdIndietro, &QAbstractButton::clicked, this, [this] { close(); });
-    connect(btnContinua, &QAbstractButton::clicked, this, [this] { btnContinuaClick(); });
+    OnClick(spdHelp, this, [this] { requestHelp(); });
+    OnClick(spdIndietro, this, [this] { close(); });
+    OnClick(btnContinua, this, [this] { btnContinuaClick(); });
 }
 
 void TfrmAvvisiClienti_Filtri::showEvent(QShowEvent* event) {

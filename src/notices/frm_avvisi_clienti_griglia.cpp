@@ -1,4 +1,5 @@
 #include "frm_avvisi_clienti_griglia.h"
+#include "form.h"
 
 #include "controls.h"
 #include "database_error.h"
@@ -48,9 +49,9 @@ TfrmAvvisiClienti_Griglia::TfrmAvvisiClienti_Griglia(QWidget* parent)
     connect(Selezionatutti1, &QAction::triggered, this, [this] { CheckListBox1->setAllChecked(true); });
     connect(Nessunaselezione1, &QAction::triggered, this, [this] { CheckListBox1->setAllChecked(false); });
 
-    connect(spdHelp, &QAbstractButton::clicked, this, [this] { requestHelp(); });
-    connect(spdIndietro, &QAbstractButton::clicked, this, [this] { close(); });
-    connect(btnStampa, &QAbstractButton::clicked, this, [this] { btnStampaClick(); });
+    OnClick(spdHelp, this, [this] { requestHelp(); });
+    OnClick(spdIndietro, this, [this] { close(); });
+    OnClick(btnStampa, this, [this] { btnStampaClick(); });
 }
 
 TfrmAvvisiClienti_Griglia::~TfrmAvvisiClienti_Griglia() = default;

@@ -1,4 +1,5 @@
 #include "frm_email.h"
+#include "form.h"
 #include "window_table.h"
 
 #include "conventions.h"
@@ -108,17 +109,17 @@ TfrmEmail::TfrmEmail(QWidget* parent)
 
     InputBehaviour::install(txtOggetto, {});
 
-    connect(spdEmail, &QAbstractButton::clicked, this, [this] { spdEmailClick(); });
-    connect(spdIndietro, &QAbstractButton::clicked, this, [this] { spdIndietroClick(); });
-    connect(spdHelp, &QAbstractButton::clicked, this, [this] { requestHelp(); });
-    connect(BitBtn1, &QAbstractButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(spdInserisciPiccolo, &QAbstractButton::clicked, this, [this] { spdInserisciPiccoloClick(); });
-    connect(spdEliminaPiccolo, &QAbstractButton::clicked, this, [this] { spdEliminaPiccoloClick(); });
-    connect(SpeedButton6, &QAbstractButton::clicked, this, [this] { SpeedButton6Click(); });
-    connect(SpeedButton5, &QAbstractButton::clicked, this, [this] { SpeedButton5Click(); });
-    connect(SpeedButton4, &QAbstractButton::clicked, this, [this] { SpeedButton4Click(); });
-    connect(SpeedButton3, &QAbstractButton::clicked, this, [this] { SpeedButton3Click(); });
-    connect(SpeedButton1, &QAbstractButton::clicked, this, [this] { SpeedButton1Click(); });
+    OnClick(spdEmail, this, [this] { spdEmailClick(); });
+    OnClick(spdIndietro, this, [this] { spdIndietroClick(); });
+    OnClick(spdHelp, this, [this] { requestHelp(); });
+    OnClick(BitBtn1, this, [this] { BitBtn1Click(); });
+    OnClick(spdInserisciPiccolo, this, [this] { spdInserisciPiccoloClick(); });
+    OnClick(spdEliminaPiccolo, this, [this] { spdEliminaPiccoloClick(); });
+    OnClick(SpeedButton6, this, [this] { SpeedButton6Click(); });
+    OnClick(SpeedButton5, this, [this] { SpeedButton5Click(); });
+    OnClick(SpeedButton4, this, [this] { SpeedButton4Click(); });
+    OnClick(SpeedButton3, this, [this] { SpeedButton3Click(); });
+    OnClick(SpeedButton1, this, [this] { SpeedButton1Click(); });
 
     progress_ = new QProgressDialog(this);
     progress_->setObjectName(QStringLiteral("progress"));

@@ -1,4 +1,5 @@
 #include "frm_indirizzi_email.h"
+#include "form.h"
 #include "window_table.h"
 
 #include "speed_button.h"
@@ -34,7 +35,7 @@ TfrmIndirizziEmail::TfrmIndirizziEmail(QWidget* parent)
     outer->addWidget(RichEdit1, 1);
     connect(copyAll, &QAction::triggered, this, [this] { CopiaTutto1Click(); });
     connect(copy, &QAction::triggered, this, [this] { Copia1Click(); });
-    connect(spdHelp, &QAbstractButton::clicked, this, [this] { requestHelp(); });
+    OnClick(spdHelp, this, [this] { requestHelp(); });
     connect(spdIndietro, &QAbstractButton::clicked, this, &QWidget::close);
     resize(520, 400);
 }

@@ -1,4 +1,5 @@
 #include "frm_filtro_articoli.h"
+#include "form.h"
 
 #include "controls.h"
 #include "database_error.h"
@@ -29,14 +30,14 @@ TfrmFiltroArticoli::TfrmFiltroArticoli(QWidget* parent)
     spdAzzera = new SpeedButton(QStringLiteral("Azzera"), QStringLiteral("Elimina tutte le etichette dell'elenco"), this);
     spdAzzera->setObjectName(QStringLiteral("spdAzzera"));
     toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdElimina) + 1, spdAzzera);
-    connect(spdAzzera, &QAbstractButton::clicked, this, [this] { spdAzzeraClick(); });
+    OnClick(spdAzzera, this, [this] { spdAzzeraClick(); });
 
     addSearchBoxes(QStringLiteral("Filtra per descrizione"), {{"txtDesc", "Descrizione", "Descrizione"}});
     bitStampaNormali = new QPushButton(QStringLiteral("Etichette Adesive"), this);
     bitStampaNormali->setObjectName(QStringLiteral("bitStampaNormali"));
     bitStampaNormali->setToolTip(QStringLiteral("Stampa un foglio già progettato di etichette normali"));
     searchPanelButtons()->addWidget(bitStampaNormali);
-    connect(bitStampaNormali, &QPushButton::clicked, this, [this] { bitStampaNormaliClick(); });
+    OnClick(bitStampaNormali, this, [this] { bitStampaNormaliClick(); });
 
     auto* services = new QGroupBox(QStringLiteral("Servizi da stampare"), this);
     auto* servicesLine = new QHBoxLayout(services);
@@ -47,7 +48,7 @@ TfrmFiltroArticoli::TfrmFiltroArticoli(QWidget* parent)
     servicesLine->addStretch();
     searchPanelButtons()->addWidget(services);
     searchPanelButtons()->addStretch();
-    connect(SpeedButton5, &QAbstractButton::clicked, this, [this] { SpeedButton5Click(); });
+    OnClick(SpeedButton5, this, [this] { SpeedButton5Click(); });
 
     setGridLayout(QStringLiteral("frmFiltroArticoli_Griglia"), {"Salva Griglia", "Elimina Colonna", "Reset Griglia"});
 }

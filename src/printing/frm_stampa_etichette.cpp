@@ -1,4 +1,5 @@
 #include "frm_stampa_etichette.h"
+#include "form.h"
 
 #include "dialogs.h"
 #include "frm_filtro_articoli.h"
@@ -36,11 +37,11 @@ TfrmStampaEtichette::TfrmStampaEtichette(QWidget* parent)
     outer->addLayout(choices);
     outer->addStretch();
     resize(560, 150);
-    connect(spdHelp, &QAbstractButton::clicked, this, [this] { spdHelpClick(); });
-    connect(spdIndietro, &QAbstractButton::clicked, this, [this] { spdIndietroClick(); });
-    connect(SpeedButton4, &QAbstractButton::clicked, this, [this] { SpeedButton4Click(); });
-    connect(SpeedButton6, &QAbstractButton::clicked, this, [this] { SpeedButton6Click(); });
-    connect(SpeedButton9, &QAbstractButton::clicked, this, [this] { SpeedButton9Click(); });
+    OnClick(spdHelp, this, [this] { spdHelpClick(); });
+    OnClick(spdIndietro, this, [this] { spdIndietroClick(); });
+    OnClick(SpeedButton4, this, [this] { SpeedButton4Click(); });
+    OnClick(SpeedButton6, this, [this] { SpeedButton6Click(); });
+    OnClick(SpeedButton9, this, [this] { SpeedButton9Click(); });
 }
 
 void TfrmStampaEtichette::SpeedButton4Click() { dialogs().showModal(*frmFiltroArticoli); }

@@ -1,4 +1,5 @@
 #include "frm_griglia_personale.h"
+#include "form.h"
 
 #include "controls.h"
 #include "dialogs.h"
@@ -37,10 +38,10 @@ TfrmGrigliaPersonale::TfrmGrigliaPersonale(QWidget* parent)
     button(btEsportaVCard, "btEsportaVCard", "Esporta Vcard", "Esporta i record selezionati in Vcard");
     button(spdCopyEmail, "spdCopyEmail", "Copia Email", "");
     button(spdEmail, "spdEmail", "Invia Email", "");
-    connect(btImportaVCard, &QAbstractButton::clicked, this, [this] { btImportaVCardClick(); });
-    connect(btEsportaVCard, &QAbstractButton::clicked, this, [this] { btEsportaVCardClick(); });
-    connect(spdCopyEmail, &QAbstractButton::clicked, this, [this] { spdCopyEmailClick(); });
-    connect(spdEmail, &QAbstractButton::clicked, this, [this] { spdEmailClick(); });
+    OnClick(btImportaVCard, this, [this] { btImportaVCardClick(); });
+    OnClick(btEsportaVCard, this, [this] { btEsportaVCardClick(); });
+    OnClick(spdCopyEmail, this, [this] { spdCopyEmailClick(); });
+    OnClick(spdEmail, this, [this] { spdEmailClick(); });
 
     addSearchBoxes(QStringLiteral("Ricerca per"), {{"Edit2", "Personale", "Personale"},
                                                    {"Edit3", "Cellulare", "Cell"},

@@ -1,4 +1,5 @@
 #include "frm_personale_dettaglio.h"
+#include "form.h"
 
 #include "controls.h"
 #include "conventions.h"
@@ -21,7 +22,7 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget* parent)
         {.control = "DBEdit2", .label = "Indirizzo", .column = "Indirizzo"},
         {.control = "DBEdit12", .label = "N°", .column = "Numero"},
         {.control = "DBLookupComboBox1", .label = "Comune", .column = "Comune_Id", .kind = InputKind::Lookup,
-         .list = form_DB->Table8, .keyField = "Id", .listField = "Comune"},
+         .list = form_DB->Table8, .keyField = "Id", .listField = "ComuneProvincia"},
         {.control = "DBEdit6", .label = "Telefono", .column = "Tel"},
         {.control = "DBEdit3", .label = "Tel.2", .column = "Telefono2"},
         {.control = "DBEdit4", .label = "Fax", .column = "Fax"},
@@ -33,7 +34,7 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget* parent)
         {.control = "DBEdit13", .label = "Note", .column = "Note"},
         {.control = "DBCheckBox1", .label = "Annullato", .column = "Annullato", .kind = InputKind::Check},
         {.control = "DBCheckBox2", .label = "Consenso Privacy", .column = "PrivacyFirmata", .kind = InputKind::Check},
-        {.control = "DBEdit5", .label = "Data di Nascita", .column = "DataNascita", .page = 1},
+        {.control = "DBEdit5", .label = "Data di Nascita", .column = "DataNascita", .page = 1, .birthDate = true},
         {.control = "DBEdit14", .label = "Luogo di Nascita", .column = "LuogoNascita", .page = 1},
         {.control = "DBEdit15", .label = "Stato Nascita", .column = "StatoNascita", .page = 1},
         {.control = "DBEdit16", .label = "Cittadinanza", .column = "Cittadinanza", .page = 1},
@@ -47,10 +48,12 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget* parent)
         {.control = "DBEdit26", .label = "Banca", .column = "DescBanca", .page = 1},
         {.control = "DBEdit25", .label = "Iban", .column = "Iban", .page = 1},
     });
+    // Wide enough for a long name with its province.
+    input<DBLookupComboBox>(QStringLiteral("DBLookupComboBox1"))->setMinimumContentsLength(30);
     spdPrivacy = new SpeedButton(QStringLiteral("Stampa"), QStringLiteral("Stampa della Privacy"), this);
     spdPrivacy->setObjectName(QStringLiteral("spdPrivacy"));
     toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdIndietro), spdPrivacy);
-    connect(spdPrivacy, &QAbstractButton::clicked, this, [this] { spdPrivacyClick(); });
+    OnClick(spdPrivacy, this, [this] { spdPrivacyClick(); });
 
     // Besides marking the record changed, typing in the name marks a rename.
     InputBehaviour::Options rename;

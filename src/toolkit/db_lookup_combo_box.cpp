@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QListView>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWheelEvent>
 
 namespace {
@@ -96,18 +97,32 @@ public:
     }
 
     int rowOfKey(const QVariant& key) const {
+        const QList<int>* rows = rowsOfKey(key);
+        return rows ? rows->first() : -1;
+    }
+
+    // The visible rows holding the key, in list order (null when none).
+    const QList<int>* rowsOfKey(const QVariant& key) const {
         const QString wanted = KeyText(keyType_, key);
-        if (wanted.isNull() || keyColumn_ < 0) return -1;
-        // Built once per list content: the first visible row of each key.
+        if (wanted.isNull() || keyColumn_ < 0) return nullptr;
+        // Built once per list content.
         if (!indexed_) {
             index_.reserve(rows_);
             for (int r = 0; r < rows_; ++r) {
                 const QString k = KeyText(keyType_, list_->valueAt(r, keyColumn_));
-                if (!k.isNull() && !index_.contains(k)) index_.insert(k, r);
+                if (!k.isNull()) index_[k].append(r);
             }
             indexed_ = true;
         }
-        return index_.value(wanted, -1);
+        const auto found = index_.constFind(wanted);
+        return found == index_.constEnd() ? nullptr : &found.value();
+    }
+
+    // The list's value of a column at a row, null when there is none.
+    QVariant valueAt(int row, const QString& column) const {
+        if (!list_ || row < 0 || row >= rows_) return {};
+        const int c = list_->fieldIndex(column);
+        return c < 0 ? QVariant() : list_->valueAt(row, c);
     }
 
 private:
@@ -119,7 +134,7 @@ private:
     FieldType keyType_ = FieldType::Unknown;
     FieldType listType_ = FieldType::Unknown;
     int rows_ = 0;
-    mutable QHash<QString, int> index_;
+    mutable QHash<QString, QList<int>> index_;
     mutable bool indexed_ = false;
 };
 
@@ -176,16 +191,46 @@ void DBLookupComboBox::load() {
     showKey();
 }
 
+void DBLookupComboBox::setTieBreak(const QString& listColumn, const QString& boundColumn) {
+    tieListColumn_ = listColumn;
+    tieBoundColumn_ = boundColumn;
+    showKey();
+}
+
+int DBLookupComboBox::rowToShow() const {
+    const int current = currentIndex();
+    const bool currentHasKey = current >= 0 && model_->sameKey(model_->keyAt(current), key_);
+    // The row the user just chose stays while its companion columns follow.
+    if (currentHasKey && choosing_) return current;
+    Dataset* bound = link_.dataset();
+    if (!tieListColumn_.isEmpty() && bound && bound->isOpen() && !bound->isEmpty() &&
+        bound->fieldIndex(tieBoundColumn_) >= 0) {
+        const QString wanted = FoldCase(bound->field(tieBoundColumn_).toString().trimmed());
+        if (!wanted.isEmpty()) {
+            auto matches = [&](int row) {
+                return FoldCase(model_->valueAt(row, tieListColumn_).toString().trimmed()) == wanted;
+            };
+            if (currentHasKey && matches(current)) return current;
+            if (const QList<int>* rows = model_->rowsOfKey(key_))
+                for (int row : *rows)
+                    if (matches(row)) return row;
+        }
+    }
+    // Otherwise keep the chosen row when several rows share the key.
+    return currentHasKey ? current : model_->rowOfKey(key_);
+}
+
 void DBLookupComboBox::showKey() {
-    // Keep the chosen row when several rows share the key.
-    if (currentIndex() >= 0 && model_->sameKey(model_->keyAt(currentIndex()), key_)) return;
-    const int row = model_->rowOfKey(key_);
+    const int row = rowToShow();
     if (row != currentIndex()) setCurrentIndex(row);
 }
 
 void DBLookupComboBox::choose(int row) {
     Dataset* list = model_->list();
     if (!list || row < 0 || row >= model_->rowCount()) return;
+    // Until the handlers have copied the chosen row's columns, the row stays.
+    choosing_ = true;
+    const auto chosen = qScopeGuard([this] { choosing_ = false; });
     const QVariant key = model_->keyAt(row);
     if (link_.dataset()) {
         if (!link_.canModify()) {

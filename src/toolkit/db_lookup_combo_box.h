@@ -30,6 +30,10 @@ public:
     Dataset* listDataset() const;
     const QString& keyField() const;
     const QString& listField() const;
+    // Rows sharing a key (a municipality kept by name) are told apart by a
+    // column the list and the bound row both have (its province): the row
+    // whose `listColumn` equals the bound row's `boundColumn` is shown.
+    void setTieBreak(const QString& listColumn, const QString& boundColumn);
 
     // The key shown (the field's value until code sets another one; a key
     // that no visible row has, e.g. -1, shows nothing).
@@ -52,8 +56,12 @@ private:
     void load();
     void showKey();
     void choose(int row);
+    int rowToShow() const;
 
     ListModel* model_;
     DataLink link_;
     QVariant key_;
+    QString tieListColumn_;
+    QString tieBoundColumn_;
+    bool choosing_ = false;
 };

@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
@@ -7,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -140,4 +142,41 @@ void Form::closeEvent(QCloseEvent* event)
 std::function<void(int)> SetHelpHandler(std::function<void(int)> handler)
 {
     return std::exchange(helpHandler(), std::move(handler));
+}
+
+namespace {
+std::function<void(const std::exception&)>& CommandErrorHandler()
+{
+    static std::function<void(const std::exception&)> handler;
+    return handler;
+}
+} // namespace
+
+std::function<void(const std::exception&)> SetCommandErrorHandler(std::function<void(const std::exception&)> handler)
+{
+    return std::exchange(CommandErrorHandler(), std::move(handler));
+}
+
+void RunCommand(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const std::exception& e) {
+        if (CommandErrorHandler())
+            CommandErrorHandler()(e);
+        else
+            qWarning("command failed: %s", e.what());
+    } catch (...) {
+        const std::runtime_error unknown("errore sconosciuto");
+        if (CommandErrorHandler())
+            CommandErrorHandler()(unknown);
+        else
+            qWarning("command failed");
+    }
+}
+
+void OnClick(QAbstractButton* button, QObject* context, std::function<void()> command)
+{
+    QObject::connect(button, &QAbstractButton::clicked, context,
+                     [command = std::move(command)] { RunCommand(command); });
 }

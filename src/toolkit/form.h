@@ -3,8 +3,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 
+class QAbstractButton;
 class QCloseEvent;
 
 // What identifies a window to the user and to the help.
@@ -71,6 +73,16 @@ private:
     int modalResult_ = 0;
     bool closeBox_ = true;
 };
+
+// Runs a window command (what a button, a menu entry or a key starts). An
+// error escaping it goes to the process-wide command error handler, which
+// shows a short Italian message and logs the detail, so that no exception
+// ever travels through Qt's event dispatch. Without a handler the error is
+// only written as a warning.
+void RunCommand(const std::function<void()>& command);
+// Connects a button's click to a command run through RunCommand.
+void OnClick(QAbstractButton* button, QObject* context, std::function<void()> command);
+std::function<void(const std::exception&)> SetCommandErrorHandler(std::function<void(const std::exception&)> handler);
 
 // Receives every help request with the context of the window that made it;
 // returns the handler it replaces. An empty handler ignores requests.

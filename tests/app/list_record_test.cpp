@@ -2,6 +2,7 @@
 #include "controls.h"
 #include "conventions.h"
 #include "form_db.h"
+#include "log.h"
 #include "frm_griglia_tipologie_calendario.h"
 #include "frm_mod_pagam.h"
 #include "frm_mod_pagam_dett.h"
@@ -10,6 +11,7 @@
 #include "test_program.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QScreen>
 #include "frm_griglia_banche.h"
 #include "ana_banca.h"
@@ -220,6 +222,63 @@ TEST_F(Archives, ARecordWindowOpensOnItsFirstInputCentredOnItsList) {
         }
         frmGrigliaBanche->spdIndietro->click();
     });
+}
+
+// A command that fails is caught where it runs: the user reads an Italian
+// sentence, the technician finds the statement in the log beside the archive.
+TEST_F(Archives, AFailingCommandShowsAnItalianMessageAndLogsTheStatement) {
+    open(*frmModPagam, [&](Form&) {
+        t.connection().execute("drop table ModPagamento");
+        dialogs.expectMessage("L'archivio ha segnalato un errore (no such table: ModPagamento).",
+                              "Messaggio di errore");
+        frmModPagam->spdAggiorna->click();
+        EXPECT_EQ(dialogs.pending(), 0);
+        frmModPagam->spdIndietro->click();
+    });
+    QFile log(Log::filePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("select * from ModPagamento", Qt::CaseInsensitive));
+}
+
+// Leaving a number, date or postal-code input checks what was typed and names
+// the input by its label; the Italian way of typing numbers is accepted.
+TEST_F(Archives, TypedNumbersAndPostalCodesAreCheckedOnLeavingTheInput) {
+    t.connection().execute("insert into Bank (Banca, Annullato) values ('Banca di prova', false)");
+    t.db().Table5->requery();
+    open(*frmGrigliaBanche, [&](Form&) {
+        dialogs.expectModal("AnaBanca", [&](Form&) {
+            auto* saldo = AnaBanca->input<DBEdit>("DBEdit28");
+            auto* cap = AnaBanca->input<DBEdit>("DBEdit7");
+            struct Case {
+                DBEdit* edit;
+                const char* typed;
+                const char* message;  // empty: accepted
+            } cases[] = {
+                {saldo, "abc", "Il campo \"Saldo iniziale\" richiede un numero: \"abc\" non è un numero valido."},
+                {saldo, "1,234,5", "Il campo \"Saldo iniziale\" richiede un numero: \"1,234,5\" non è un numero valido."},
+                {saldo, "1.234,5", ""},
+                {cap, "123", "Il campo \"Cap\" richiede un CAP di 5 cifre: \"123\" non è valido."},
+                {cap, "00185", ""},
+            };
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.typed);
+                c.edit->setFocus();
+                c.edit->clear();
+                QTest::keyClicks(c.edit, c.typed);
+                if (*c.message) dialogs.expectMessage(QString::fromUtf8(c.message), "Messaggio di errore");
+                AnaBanca->input("DBEdit1")->setFocus();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(dialogs.pending(), 0);
+                EXPECT_EQ(c.edit->text(), c.typed);  // what was typed stays to be corrected
+                if (*c.message) EXPECT_EQ(QApplication::focusWidget(), c.edit);
+            }
+            AnaBanca->spdIndietro->click();
+        });
+        frmGrigliaBanche->spdAvanti->click();
+        frmGrigliaBanche->spdIndietro->click();
+    });
+    EXPECT_DOUBLE_EQ(t.scalar("select SaldoInizioAnno from Bank where Banca = 'Banca di prova'").toDouble(), 1234.5);
+    EXPECT_EQ(t.scalar("select Cap from Bank where Banca = 'Banca di prova'").toString(), "00185");
 }
 
 TEST_F(Archives, EnterAndArrowsMoveBetweenInputs) {

@@ -1,9 +1,11 @@
 #include "database_error.h"
 #include "form_db.h"
+#include "log.h"
 #include "print_requests.h"
 #include "scripted_dialogs.h"
 #include "test_program.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -171,10 +173,17 @@ TEST_F(PrintRequests, ADatabaseErrorIsShownAndTheRunnerNotStarted) {
         ADD_FAILURE() << "the request was written";
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.message(), "scrittura rifiutata");
-        shown = e.text();
+        shown = e.userMessage();
     }
-    dialogs.expectMessage(shown, "");
+    // The user reads an Italian sentence, never the statement; the log keeps it.
+    EXPECT_FALSE(shown.contains("INSERT", Qt::CaseInsensitive));
+    dialogs.expectMessage(shown, "Messaggio di errore");
     EXPECT_FALSE(RequestPrint(2));
+    QFile log(Log::filePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains("scrittura rifiutata"));
+    EXPECT_TRUE(logged.contains("TempStampa"));
     EXPECT_EQ(t.db().TableTempStampa->state(), Dataset::State::Browse);
     EXPECT_TRUE(t.system().waitForStarted(1).isEmpty());
 }

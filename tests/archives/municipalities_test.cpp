@@ -213,4 +213,18 @@ TEST_F(Municipalities, ProvinceBringsItsRegionOnlyWhenItHasOneAndKeysClearLookup
     EXPECT_EQ(r.rows[0][3].toInt(), 0);
 }
 
+// Provinces are offered in alphabetical order of the chief town they show.
+TEST_F(Municipalities, ProvincesAreOfferedAlphabetically) {
+    ASSERT_TRUE(comuni().locate("Comune", "L'Aquila"));
+    auto* province = frmComuniDett->input<DBLookupComboBox>("DBLookupComboBox1");
+    QStringList shown;
+    for (int i = 0; i < province->count(); ++i) shown << province->itemText(i);
+    ASSERT_GT(shown.size(), 100);
+    QStringList sorted = shown;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(shown, sorted);
+    EXPECT_EQ(shown.first(), "Agrigento");
+}
+
 }  // namespace

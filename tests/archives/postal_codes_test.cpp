@@ -32,20 +32,22 @@ protected:
         t.db().TableAssociati->requery();
         ASSERT_TRUE(member().locate("Id", 1));
         lookup = new DBLookupComboBox(&record);
-        lookup->bind(&member(), "Comune");
-        lookup->setListSource(t.db().Table8, "Comune", "Comune");
+        lookup->bind(&member(), "Comune_id");
+        lookup->setListSource(t.db().Table8, "Id", "ComuneProvincia");
         record.show();
         QApplication::setActiveWindow(&record);
     }
     Dataset& member() { return *t.db().TableAssociati; }
     Dataset& streets() { return *t.db().TableIndirizzi; }
-    void setMunicipality(const QString& name) {
-        t.connection().execute("update Associati set Comune = ? where Id = 1", {name});
+    // The member's municipality by key, as its record's lookup stores it.
+    void setMunicipality(qint64 id, const QString& shown) {
+        t.connection().execute("update Associati set Comune_id = ? where Id = 1", {id});
         member().requery();
-        ASSERT_EQ(lookup->text(), name);
+        ASSERT_EQ(lookup->text(), shown);
     }
     bool search() {
-        return TfrmTrovaCap::CercaCap(member(), "Cap", lookup->text(), lookup, [this] { ++marked; });
+        return TfrmTrovaCap::CercaCap(member(), "Cap", member().field("Comune_id").toLongLong(), lookup,
+                                      [this] { ++marked; });
     }
     QStringList rows(const char* field) {
         QStringList out;
@@ -78,7 +80,7 @@ TEST_F(PostalCodes, WithoutAMunicipalityTheUserIsToldAndSentToTheLookup) {
 }
 
 TEST_F(PostalCodes, OneStreetRowFillsThePostalCodeWithoutAWindow) {
-    setMunicipality("L'Aquila");
+    setMunicipality(66049, "L'Aquila (AQ)");
     EXPECT_TRUE(search());  // an unexpected window would fail the test
     EXPECT_EQ(marked, 1);
     EXPECT_EQ(member().state(), Dataset::State::Edit);
@@ -88,7 +90,7 @@ TEST_F(PostalCodes, OneStreetRowFillsThePostalCodeWithoutAWindow) {
 }
 
 TEST_F(PostalCodes, SeveralStreetsOpenTheWindowAndADoubleClickTakesTheRow) {
-    setMunicipality("Sant'Elpidio di Prova");
+    setMunicipality(990001, "Sant'Elpidio di Prova (FM)");
     // What a previous search left behind is cleared.
     frmTrovaCap->search("Edit1")->setText("Zz");
     dialogs.expectModal("frmTrovaCap", [&](Form&) {
@@ -124,10 +126,10 @@ TEST_F(PostalCodes, SeveralStreetsOpenTheWindowAndADoubleClickTakesTheRow) {
 }
 
 TEST_F(PostalCodes, IndietroLeavesThePostalCodeAsItWas) {
-    setMunicipality("Roma");
+    setMunicipality(58091, "Roma (RM)");
     const int romeStreets =
         t.scalar("select count(*) from Indirizzi inner join Comuni on Indirizzi.Comune_ID = Comuni.ID "
-                 "where Comuni.Comune = 'Roma'").toInt();
+                 "where Comuni.ID = 58091").toInt();
     ASSERT_GT(romeStreets, 10);
     dialogs.expectModal("frmTrovaCap", [&](Form&) {
         EXPECT_EQ(streets().recordCount(), romeStreets);
@@ -143,7 +145,7 @@ TEST_F(PostalCodes, IndietroLeavesThePostalCodeAsItWas) {
 }
 
 TEST_F(PostalCodes, WithoutStreetsTheWindowIsEmptyAndADoubleClickChoosesNothing) {
-    setMunicipality("Borgo Nuovo");
+    setMunicipality(990002, "Borgo Nuovo (TO)");
     dialogs.expectModal("frmTrovaCap", [&](Form&) {
         EXPECT_TRUE(streets().isEmpty());
         QTest::mouseDClick(frmTrovaCap->DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
@@ -152,6 +154,33 @@ TEST_F(PostalCodes, WithoutStreetsTheWindowIsEmptyAndADoubleClickChoosesNothing)
     });
     EXPECT_FALSE(search());
     EXPECT_EQ(member().field("Cap").toString(), "00100");
+}
+
+// Calliano (AT) and Calliano (TN) each have one postal code: the search
+// goes by the municipality's key, so neither sees the other's streets.
+TEST_F(PostalCodes, NamesakeMunicipalitiesKeepTheirOwnPostalCodes) {
+    const struct {
+        qint64 id;
+        const char* shown;
+        const char* cap;
+    } cases[] = {{5014, "Calliano (AT)", "14031"}, {22035, "Calliano (TN)", "38060"}};
+    for (const auto& c : cases) {
+        setMunicipality(c.id, c.shown);
+        EXPECT_TRUE(search()) << c.shown;  // an unexpected window would fail the test
+        EXPECT_EQ(member().field("Cap").toString(), c.cap) << c.shown;
+        member().cancel();
+    }
+
+    // Several streets of a namesake: the window lists only its own.
+    t.connection().execute("insert into Indirizzi (Comune_ID, Frazione, Indirizzo, NumeroCivico, Cap) values "
+                           "(22035, 'Alto', 'Via Alta', '', '38061')");
+    setMunicipality(22035, "Calliano (TN)");
+    dialogs.expectModal("frmTrovaCap", [&](Form&) {
+        EXPECT_EQ(rows("Cap"), QStringList({"38060", "38061"}));
+        EXPECT_EQ(rows("Comune_ID"), QStringList({"22035", "22035"}));
+        frmTrovaCap->spdIndietro->click();
+    });
+    EXPECT_FALSE(search());
 }
 
 TEST_F(PostalCodes, StreetWindowColumnsAndLayout) {

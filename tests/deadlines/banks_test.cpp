@@ -159,9 +159,9 @@ TEST_F(Banks, MunicipalityFillsPostalCodeAndProvinceAndKeysClearThem) {
             auto* town = AnaBanca->input<DBLookupComboBox>("DBLookupComboBox1");
             auto* cap = AnaBanca->input<DBEdit>("DBEdit7");
             auto* province = AnaBanca->input<DBEdit>("DBEdit8");
-            EXPECT_EQ(town->text(), "Roma");
+            EXPECT_EQ(town->text(), "Roma (RM)");
 
-            choose(town, "Airasca");
+            choose(town, "Airasca (TO)");
             EXPECT_TRUE(AnaBanca->modified);
             EXPECT_EQ(cap->text(), "10060");
             EXPECT_EQ(province->text(), "TO");
@@ -169,7 +169,7 @@ TEST_F(Banks, MunicipalityFillsPostalCodeAndProvinceAndKeysClearThem) {
             // A postal code typed by hand stays when the municipality has none.
             cap->clear();
             QTest::keyClicks(cap, "12345");
-            choose(town, "Borgo Senza Cap");
+            choose(town, "Borgo Senza Cap (XX)");
             EXPECT_EQ(cap->text(), "12345");
             EXPECT_EQ(province->text(), "XX");
             EXPECT_EQ(banks().field("Comune").toString(), "Borgo Senza Cap");
@@ -203,7 +203,7 @@ TEST_F(Banks, MunicipalityChoiceIsStored) {
     open(*frmGrigliaBanche, [&](Form&) {
         ASSERT_TRUE(banks().locate("Id", 2));
         dialogs.expectModal("AnaBanca", [&](Form&) {
-            choose(AnaBanca->input<DBLookupComboBox>("DBLookupComboBox1"), "L'Aquila");
+            choose(AnaBanca->input<DBLookupComboBox>("DBLookupComboBox1"), "L'Aquila (AQ)");
             AnaBanca->spdIndietro->click();
         });
         frmGrigliaBanche->spdAvanti->click();
@@ -302,6 +302,49 @@ TEST_F(Banks, AnotherWorkstationsChangesSurviveAndClashesAreShown) {
     EXPECT_EQ(stored("Telefono", 1).toString(), "02 9999");
     EXPECT_EQ(stored("Fax", 1).toString(), "06 2222");
     EXPECT_EQ(stored("Email", 1).toString(), "b@banca.it");
+}
+
+// A bank keeps its municipality by name: the province it also keeps tells
+// Castro (BG) from Castro (LE), in what is shown and in what is chosen.
+TEST_F(Banks, NamesakeMunicipalitiesAreShownAndChosenWithTheirProvince) {
+    t.connection().execute("update Bank set Comune = 'Castro', Provincia = 'LE', Cap = '73030' where Id = 1");
+    t.connection().execute("update Bank set Comune = 'Castro', Provincia = 'BG', Cap = '24063' where Id = 2");
+    banks().requery();
+    auto town = [] { return AnaBanca->input<DBLookupComboBox>("DBLookupComboBox1"); };
+    open(*frmGrigliaBanche, [&](Form&) {
+        ASSERT_TRUE(banks().locate("Id", 1));
+        dialogs.expectModal("AnaBanca", [&](Form&) {
+            EXPECT_EQ(town()->text(), "Castro (LE)");
+            // Both namesakes are offered, each with its province.
+            EXPECT_GE(town()->findText("Castro (BG)"), 0);
+            choose(town(), "Castro (BG)");
+            EXPECT_EQ(town()->text(), "Castro (BG)");
+            EXPECT_EQ(AnaBanca->input<DBEdit>("DBEdit8")->text(), "BG");
+            EXPECT_EQ(AnaBanca->input<DBEdit>("DBEdit7")->text(), "24063");
+            AnaBanca->spdIndietro->click();
+        });
+        frmGrigliaBanche->spdAvanti->click();
+
+        // The next bank shown in the same window keeps its own namesake.
+        ASSERT_TRUE(banks().locate("Id", 2));
+        t.connection().execute("update Bank set Provincia = 'LE' where Id = 2");
+        dialogs.expectModal("AnaBanca", [&](Form&) {
+            EXPECT_EQ(town()->text(), "Castro (BG)");
+            AnaBanca->spdIndietro->click();
+        });
+        frmGrigliaBanche->spdAvanti->click();
+        banks().requery();
+        ASSERT_TRUE(banks().locate("Id", 2));
+        dialogs.expectModal("AnaBanca", [&](Form&) {
+            EXPECT_EQ(town()->text(), "Castro (LE)");
+            AnaBanca->spdIndietro->click();
+        });
+        frmGrigliaBanche->spdAvanti->click();
+        frmGrigliaBanche->spdIndietro->click();
+    });
+    EXPECT_EQ(stored("Comune", 1).toString(), "Castro");
+    EXPECT_EQ(stored("Provincia", 1).toString(), "BG");
+    EXPECT_EQ(stored("Cap", 1).toString(), "24063");
 }
 
 }  // namespace

@@ -229,4 +229,22 @@ TEST_F(Staff, CalendarEntryOpensAndCreatesStaffMembers) {
     EXPECT_EQ(t.scalar("select Personale from Calendario where Id = 3").toString(), "Rossi Mario");
 }
 
+// Namesake municipalities are chosen by key and shown with their province.
+TEST_F(Staff, MunicipalityLookupTellsNamesakesApart) {
+    t.connection().execute("update Personale set Comune_Id = 22035 where Id = 2");  // Calliano (TN)
+    staff().requery();
+    openGrid([&] {
+        ASSERT_TRUE(staff().locate("Id", 2));
+        dialogs.expectModal("frmPersonaleDettaglio", [&](Form&) {
+            auto* town = frmPersonaleDettaglio->input<DBLookupComboBox>("DBLookupComboBox1");
+            EXPECT_EQ(town->text(), "Calliano (TN)");
+            ChooseInLookup(town, "Calliano (AT)");
+            EXPECT_EQ(staff().field("Comune_Id").toInt(), 5014);
+            frmPersonaleDettaglio->spdIndietro->click();
+        });
+        frmGrigliaPersonale->spdAvanti->click();
+    });
+    EXPECT_EQ(t.scalar("select Comune_Id from Personale where Id = 2").toInt(), 5014);
+}
+
 }  // namespace

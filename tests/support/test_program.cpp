@@ -1,5 +1,7 @@
 #include "test_program.h"
 
+#include "log.h"
+
 #include "db_lookup_combo_box.h"
 #include "form1.h"
 #include "form_db.h"
@@ -26,12 +28,16 @@ TestProgram::TestProgram(const QString& computerName) {
     HelpFilePath = QStringLiteral(QUORVIX_MANUAL_DIR "/index.html");
     form_DB->FormCreate(computerName, folder_ + QStringLiteral("/Quorvix"));
     DatabasePath = archivePath();
+    Log::setFolder(folder_);
     form_DB->Connessione.open(DatabasePath);
     Form1->cmdConnessioneClick();
     form_DB->cmdFiltriClick();
 }
 
-TestProgram::~TestProgram() { program_.reset(); }
+TestProgram::~TestProgram() {
+    program_.reset();
+    Log::setFolder({});
+}
 
 QString TestProgram::helpPageShown() const {
     const THelpWindow* help = program_->helpWindow();
