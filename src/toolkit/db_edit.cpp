@@ -62,17 +62,8 @@ void DBEdit::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
-    // Number fields take the decimal comma; a "." typed (often from the
-    // numeric keypad) would otherwise read as a thousands separator.
-    const FieldType type = link_.type();
-    if (event->text() == QLatin1String(".") && (type == FieldType::Float || type == FieldType::Currency) &&
-        !QLineEdit::isReadOnly()) {
-        QKeyEvent comma(event->type(), Qt::Key_Comma, event->modifiers() & ~Qt::KeypadModifier, QStringLiteral(","),
-                        event->isAutoRepeat(), ushort(event->count()));
-        QLineEdit::keyPressEvent(&comma);
-        event->setAccepted(comma.isAccepted());
-        return;
-    }
+    // A "." typed in a number stays as typed: the engine reads it as the
+    // decimal comma when it stands alone and as thousands separator beside a ",".
     QLineEdit::keyPressEvent(event);
 }
 

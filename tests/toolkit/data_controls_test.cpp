@@ -56,7 +56,8 @@ TEST_F(DataControlsTest, TypedTextReachesTheFieldOnPostWithoutLeavingTheEdit) {
         {"Descrizione", "Gomma", "Gomma", "Gomma"},
         {"Descrizione", "", {}, ""},
         {"Prezzo", "12,5", 12.5, "12,50"},
-        {"Prezzo", "12.5", 12.5, "12,50"},  // "." typed in a number goes in as ","
+        {"Prezzo", "12.5", 12.5, "12,50"},  // a lone "." is the decimal comma (numeric keypad)
+        {"Prezzo", "1.234,5", 1234.5, "1234,50"},  // typed as the list shows it
         {"Prezzo", "1234,5", 1234.5, "1234,50"},  // edited without thousands separators
         {"DataInserimento", "03/02/2025", NaiveDateTime(QDate(2025, 2, 3)), "03/02/2025"},
         {"DataInserimento", "", {}, ""},
