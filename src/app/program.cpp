@@ -7,6 +7,7 @@
 #include "data_link.h"
 #include "database_error.h"
 #include "dialogs.h"
+#include "startup.h"
 #include "window_table.h"
 
 #include <QDir>

@@ -345,6 +345,22 @@ bool RecordWindow::checkRequired() {
     return true;
 }
 
+QLabel* RecordWindow::labelOf(QWidget* control) const {
+    // Controls sit in the form panes of the pages, possibly inside a row of their own.
+    for (const QVector<QFormLayout*>& panes : forms_)
+        for (QFormLayout* form : panes)
+            for (int row = 0; row < form->rowCount(); ++row) {
+                QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+                if (!field) continue;
+                const bool here = field->widget() == control ||
+                                  (field->layout() && field->layout()->indexOf(control) >= 0);
+                if (!here) continue;
+                QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+                return label ? qobject_cast<QLabel*>(label->widget()) : nullptr;
+            }
+    return nullptr;
+}
+
 QString RecordWindow::labelOfField(const QString& field) const {
     for (const Input& in : inputs_)
         if (in.row.label && field.compare(QString::fromUtf8(in.row.column ? in.row.column : ""), Qt::CaseInsensitive) == 0)

@@ -12,6 +12,7 @@
 class DatabaseError;
 class QFormLayout;
 class QHBoxLayout;
+class QLabel;
 class QTabWidget;
 class QVBoxLayout;
 class SpeedButton;
@@ -141,6 +142,8 @@ protected:
     virtual bool requiredSatisfied(const QString& /*controlName*/) const { return false; }
     virtual void beforeStore() {}
     bool storeRow();
+    // The label shown beside a control of the window (nullptr when none).
+    QLabel* labelOf(QWidget* control) const;
     // The label of the input bound to a field (the field's name when none).
     QString labelOfField(const QString& field) const;
     // Marks the window changed (connected to every input).

@@ -53,8 +53,8 @@ TfrmCalendario::TfrmCalendario(QWidget* parent)
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setListSource(form_DB->TableAssociati, QStringLiteral("Id"), QStringLiteral("NominativoVisualizzato"));
     addControl(DBLookupComboBox1, QStringLiteral("Associato"));
-    auto* form = qobject_cast<QFormLayout*>(DBLookupComboBox1->parentWidget()->layout());
-    Label7 = qobject_cast<QLabel*>(form->labelForField(DBLookupComboBox1));
+    // The record's form panes are not the control's parent layout.
+    Label7 = labelOf(DBLookupComboBox1);
     Label7->setObjectName(QStringLiteral("Label7"));
     InputBehaviour::Options clearKeys;
     clearKeys.paintFocus = false;

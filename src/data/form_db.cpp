@@ -133,16 +133,6 @@ Dataset* Tform_DB::dataset(const QString& name) const {
 
 QString Tform_DB::designSql(const QString& datasetName) { return DesignStatements().value(datasetName); }
 
-QString Tform_DB::DeadlineListSql(const QString& whereFragment) {
-    return QStringLiteral(
-               "SELECT Scadenze.Id, Scadenze.Numero, Scadenze.DataScadenza, Scadenze.Servizio, Scadenze.DataPagamento, "
-               "Scadenze.Dettagli, Associati.NominativoVisualizzato, ModPagamento.Descrizione AS ModalitaPagamento, "
-               "Scadenze.Tipo, Scadenze.Importo, Scadenze.Note, Scadenze.Pagato FROM (Scadenze LEFT JOIN Associati "
-               "ON Scadenze.Associato_id = Associati.Id) LEFT JOIN ModPagamento ON Scadenze.ModPagamento_Id = "
-               "ModPagamento.id") +
-           whereFragment + QStringLiteral(" order by Scadenze.DataScadenza,Scadenze.Numero");
-}
-
 QString WorkstationName(const QString& systemComputerName) {
     // Names longer than the old 15-character limit are kept whole: cutting
     // them could make two workstations share (and clear) each other's rows.

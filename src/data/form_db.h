@@ -88,9 +88,6 @@ public:
     Dataset* dataset(const QString& name) const;
     // The statement a dataset was designed with.
     static QString designSql(const QString& datasetName);
-    // The deadline list (TableCercaScadenze) of one mode: its select, the
-    // mode's where fragment, its order.
-    static QString DeadlineListSql(const QString& whereFragment);
 
 private:
     Dataset* make(const char* name);

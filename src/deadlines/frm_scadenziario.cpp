@@ -86,9 +86,8 @@ bool TfrmScadenziario::IsOverdue(const QVariant& dueDate, const QVariant& paymen
 
 QString TfrmScadenziario::ListSql(Mode mode) {
     const QString column = QStringLiteral("Scadenze.DataPagamento");
-    return Tform_DB::DeadlineListSql(QStringLiteral(" where ") +
-                                     (mode == Mode::Deadlines ? UnpaidCondition(column) : PaidCondition(column)) +
-                                     u' ');
+    return DeadlineListSql(QStringLiteral("where ") +
+                           (mode == Mode::Deadlines ? UnpaidCondition(column) : PaidCondition(column)));
 }
 
 void TfrmScadenziario::Open(Mode mode) {

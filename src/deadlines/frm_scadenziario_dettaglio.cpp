@@ -77,9 +77,7 @@ TfrmScadenziarioDettaglio::TfrmScadenziarioDettaglio(QWidget* parent)
     for (SpeedButton* b : {SpeedButton2, spdBollettino})
         toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdIndietro), b);
 
-    QWidget* member = input(QStringLiteral("LookClienti"));
-    if (auto* form = qobject_cast<QFormLayout*>(member->parentWidget()->layout()))
-        Label2 = qobject_cast<QLabel*>(form->labelForField(member));
+    Label2 = labelOf(input(QStringLiteral("LookClienti")));
     if (Label2) Label2->setObjectName(QStringLiteral("Label2"));
     showMember(false);
 
@@ -188,12 +186,12 @@ bool TakeOnlyService(Dataset& ds, qint64 memberId, bool withPrice) {
 
 bool TfrmScadenziarioDettaglio::StoreNewRow(Dataset& ds, bool relocate) {
     ApplyTableDefaults(QStringLiteral("Scadenze"), ds, *form_DB->TablePersonalizzazioni);
-    QString error;
+    DatabaseError error;
     const bool stored = relocate ? SaveAndRelocate(ds, QStringLiteral("Id"), &error)
                                  : PostAndRelocate(ds, QStringLiteral("Id"), &error);
     if (stored) return true;
     if (ds.state() == Dataset::State::Insert) ds.cancel();
-    ShowError(QStringLiteral("Impossibile aggiungere la scadenza: %1").arg(error));
+    ShowError(QStringLiteral("Impossibile aggiungere la scadenza: %1").arg(error.userMessage()));
     return false;
 }
 
@@ -267,21 +265,22 @@ bool TfrmScadenziarioDettaglio::storeDeadline(bool checkReceipt) {
     const qint64 id = ds.isNull(QStringLiteral("Id")) ? -1 : ds.field(QStringLiteral("Id")).toLongLong();
     const qint64 number = ds.field(QStringLiteral("Numero")).toLongLong();
     const bool continuous = continuousReceipts();
-    QString error;
     bool taken = false;
     bool stored = false;
     try {
         // The check and the write in one transaction: no other workstation
-        // can take the number in between.
+        // can take the number in between. The window base writes the row
+        // and tells the user about a failed or conflicting write.
         connection.begin();
         taken = checkReceipt && number > 0 &&
                 ReceiptNumberTaken(connection, id, number, paid ? payment : QVariant(), continuous);
-        stored = !taken && PostAndRelocate(ds, QStringLiteral("Id"), &error);
+        stored = !taken && storeRow();
         if (stored) connection.commit();
         else connection.rollback();
     } catch (const DatabaseError& e) {
         if (connection.inTransaction()) connection.rollback();
-        error = e.message();
+        ShowError(QStringLiteral("Impossibile salvare le modifiche: %1").arg(e.userMessage()));
+        return false;
     }
     if (taken) {
         ShowError(continuous ? QStringLiteral("Attenzione il numero di ricevuta %1 è già stato usato per un'altra "
@@ -294,10 +293,7 @@ bool TfrmScadenziarioDettaglio::storeDeadline(bool checkReceipt) {
         input(QStringLiteral("DBEdit7"))->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    if (!stored) {
-        ShowError(QStringLiteral("Impossibile salvare le modifiche: %1").arg(error));
-        return false;
-    }
+    if (!stored) return false;
     refreshList();
     return true;
 }
