@@ -323,7 +323,7 @@ TEST_F(Statements, SharedDatasetsOpenWithTheirDesignStatements) {
         {"TableMesi", 12, "Numero", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},
         {"TableCategorieAssociati", 3, "Descrizione", {"Onorari", "Ordinari", "Sostenitori"}},
         {"TableAssociati", 4, "Id", {"2", "4", "1", "3"}},
-        {"TableAssociatiServizi", 1, nullptr, {}},
+        {"TableAssociatiServizi", 0, nullptr, {}},  // no member chosen yet
         {"TableAssociatiFiles", 1, nullptr, {}},
         {"TableFasceEconomiche", 3, "Descrizione", {"Quota ridotta", "Quota base", "Quota piena"}},
         {"TableAvvisi", 2, "Descrizione", {"Auguri", "Convocazione"}},
