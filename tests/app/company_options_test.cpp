@@ -45,7 +45,7 @@ TEST_F(Company, MunicipalityFillsPostalCodeAndProvinceCancellaEmptiesThemAndSave
         EXPECT_EQ(name->text(), "Vecchio Nome");
         EXPECT_EQ(frmDitta->input<DBEdit>("DBEdit15")->echoMode(), QLineEdit::Password);
 
-        ChooseInLookup(town, "Airasca");
+        ChooseInLookup(town, "Airasca (TO)");
         EXPECT_EQ(cap->text(), "10060");
         EXPECT_EQ(province->text(), "TO");
         frmDitta->bitSalva->click();
