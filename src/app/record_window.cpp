@@ -11,6 +11,7 @@
 #include "log.h"
 #include "window_table.h"
 
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -253,12 +254,21 @@ void RecordWindow::addBeside(const QString& inputName, std::initializer_list<QWi
 }
 
 bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !checking_) {
+    // Only the user leaving the input counts: not a message box or a pop-up
+    // taking the focus for a moment.
+    const auto leaving = [event] {
+        if (event->type() != QEvent::FocusOut) return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    };
+    if (leaving() && !checking_) {
         for (const Input& in : inputs_) {
             if (in.widget != watched) continue;
             if (!checkTyped(in)) {
-                // Back to the input, with what was typed kept for correction.
+                // Back to the input, with what was typed kept for correction;
+                // the refused text is not handed to the row meanwhile.
                 QTimer::singleShot(0, in.widget, [w = in.widget] { w->setFocus(Qt::OtherFocusReason); });
+                return true;
             }
             break;
         }

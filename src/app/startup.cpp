@@ -27,7 +27,7 @@ void ShowException(const std::exception& e) {
     // own text go to the log for the technician.
     if (const auto* data = dynamic_cast<const DatabaseError*>(&e)) {
         Log::error(*data);
-        dialogs().message(data->userMessage(), QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
+        dialogs().message(data->userMessage(), QString(), MsgButtons::Ok, MsgIcon::Error);
         return;
     }
     Log::write(QString::fromUtf8(e.what()));

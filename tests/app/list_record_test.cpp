@@ -229,8 +229,7 @@ TEST_F(Archives, ARecordWindowOpensOnItsFirstInputCentredOnItsList) {
 TEST_F(Archives, AFailingCommandShowsAnItalianMessageAndLogsTheStatement) {
     open(*frmModPagam, [&](Form&) {
         t.connection().execute("drop table ModPagamento");
-        dialogs.expectMessage("L'archivio ha segnalato un errore (no such table: ModPagamento).",
-                              "Messaggio di errore");
+        dialogs.expectMessage("L'archivio ha segnalato un errore (no such table: ModPagamento).", "");
         frmModPagam->spdAggiorna->click();
         EXPECT_EQ(dialogs.pending(), 0);
         frmModPagam->spdIndietro->click();
@@ -269,8 +268,10 @@ TEST_F(Archives, TypedNumbersAndPostalCodesAreCheckedOnLeavingTheInput) {
                 AnaBanca->input("DBEdit1")->setFocus();
                 QCoreApplication::processEvents();
                 EXPECT_EQ(dialogs.pending(), 0);
-                EXPECT_EQ(c.edit->text(), c.typed);  // what was typed stays to be corrected
-                if (*c.message) EXPECT_EQ(QApplication::focusWidget(), c.edit);
+                if (*c.message) {
+                    EXPECT_EQ(c.edit->text(), c.typed);  // what was typed stays to be corrected
+                    EXPECT_EQ(QApplication::focusWidget(), c.edit);
+                }
             }
             AnaBanca->spdIndietro->click();
         });

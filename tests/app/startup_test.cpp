@@ -204,7 +204,7 @@ TEST(UpdateScript, AFailingStatementAppliesNothingAndKeepsTheScript) {
     ScriptedDialogs dialogs;
     ASSERT_EQ(p.start(), Startup::Outcome::Running);
     dialogs.expectMessage(
-        "no such table: Inesistente [INSERT INTO Inesistente (Descrizione) VALUES ('Secondo')]", "");
+        "L'archivio ha segnalato un errore (no such table: Inesistente).", "");
     p.activate();
     EXPECT_FALSE(Form1->startupDone());
     EXPECT_EQ(ReadTextFile(script), text);

@@ -280,7 +280,7 @@ TEST_F(Departments, RenameAndCopiesApplyTogetherOrNotAtAll) {
                 auto* name = frmRepartiDett->input<DBEdit>("DBEdit2");
                 name->selectAll();
                 QTest::keyClicks(name, "Ambulatorio Nord");
-                dialogs.expectMessage("Impossibile salvare le modifiche: bloccato", "Messaggio di errore");
+                dialogs.expectMessage("Impossibile salvare le modifiche: L'archivio non accetta questi dati (bloccato).", "Messaggio di errore");
                 frmRepartiDett->spdIndietro->click();
                 EXPECT_TRUE(frmRepartiDett->isVisible());
                 EXPECT_TRUE(frmRepartiDett->saveFailed);

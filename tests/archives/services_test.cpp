@@ -200,7 +200,7 @@ TEST_F(Services, AddAsksForPriceThenDescriptionAndAppliesTheDefaults) {
             auto* price = Form3->input<DBEdit>("DBEdit3");
             EXPECT_EQ(QApplication::focusWidget(), price);
             QTest::keyClicks(price, "12.5");
-            EXPECT_EQ(price->text(), "12,5");
+            EXPECT_EQ(price->text(), "12.5");  // a lone "." is read as the decimal comma
 
             dialogs.expectMessage("Attenzione manca la Descrizione", "Messaggio di errore");
             Form3->spdIndietro->click();

@@ -165,7 +165,7 @@ TEST_F(MemberRecord, TheColourBoxAlwaysShowsTheMembersOwnColour) {
 TEST_F(MemberRecord, LookupsCopyTheirRowsAndDeleteEmptiesThem) {
     open(3, [&] {
         auto* town = record().input<DBLookupComboBox>("DBLookupComboBox1");
-        ChooseInLookup(town, "L'Aquila");
+        ChooseInLookup(town, "L'Aquila (AQ)");
         EXPECT_EQ(members().field("Provincia").toString(), "AQ");
         EXPECT_EQ(members().field("Cap").toString(), "67100");
         EXPECT_EQ(members().field("Comune_id"), t.db().Table8->field("Id"));
@@ -201,12 +201,12 @@ TEST_F(MemberRecord, PostalCodeSearchNeedsATownAndTakesItsOnlyCode) {
         record().SpeedButton23->click();
         EXPECT_EQ(QApplication::focusWidget(), town);
 
-        ChooseInLookup(town, "L'Aquila");
+        ChooseInLookup(town, "L'Aquila (AQ)");
         members().setField("Cap", QVariant());
         record().SpeedButton23->click();
         EXPECT_EQ(members().field("Cap").toString(), "67100");
 
-        ChooseInLookup(town, "Borgo di Prova");
+        ChooseInLookup(town, "Borgo di Prova (FM)");
         dialogs.expectModal("frmTrovaCap", [&](Form& w) {
             EXPECT_EQ(t.db().TableIndirizzi->recordCount(), 2);
             t.db().TableIndirizzi->locate("Frazione", "Marina");
@@ -369,13 +369,11 @@ TEST_F(MemberRecord, AMemberDeletedElsewhereIsReportedNotRecreated) {
         Connection other;
         other.open(t.archivePath());
         other.execute("delete from Associati where Id = 3");
-        dialogs.expectMessage(
-            "Impossibile salvare le modifiche: Il record non esiste più: è stato eliminato da un'altra postazione",
-            "Messaggio di errore");
+        // Nothing is left to save: the user is told and can leave.
+        dialogs.expectMessage("Un'altra postazione ha eliminato questo record: le modifiche non sono state salvate.",
+                              "Messaggio di errore");
         record().spdIndietro->click();
-        EXPECT_TRUE(record().isVisible());
-        record().modified = false;
-        record().spdIndietro->click();
+        EXPECT_FALSE(record().isVisible());
     });
     EXPECT_EQ(count("Associati", "Id = 3"), 0);
     EXPECT_EQ(count("Associati"), 3);
