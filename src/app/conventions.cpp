@@ -1,6 +1,8 @@
 #include "conventions.h"
 
 #include "control_color.h"
+#include "dialogs.h"
+#include "system.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -75,4 +77,24 @@ bool InputBehaviour::eventFilter(QObject* watched, QEvent* event) {
     default: break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool OpenOnDesktop(const QString& target) {
+    if (system().open(target)) return true;
+    const bool address = target.contains(QStringLiteral("://")) || target.startsWith(QLatin1String("mailto:"));
+    dialogs().message(address ? QStringLiteral("Impossibile aprire %1: sul computer non è impostato un programma per "
+                                               "aprire questo indirizzo (browser o posta).")
+                                    .arg(target)
+                              : QStringLiteral("Impossibile aprire %1: il file non esiste oppure sul computer non c'è "
+                                               "un programma per aprirlo.")
+                                    .arg(target),
+                      QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
+    return false;
+}
+
+bool StartProgramOrTell(const QString& path, const QString& what) {
+    if (system().startProgram(path)) return true;
+    dialogs().message(QStringLiteral("Impossibile avviare %1: il programma %2 manca o non si può eseguire.").arg(what, path),
+                      QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
+    return false;
 }

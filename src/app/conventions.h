@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <QApplication>
 #include <QColor>
 #include <QObject>
@@ -60,3 +62,10 @@ public:
 private:
     bool active_ = true;
 };
+
+// Opens a file or an address with the desktop's program for it; when nothing
+// could open it the user is told so in Italian. Returns whether it opened.
+bool OpenOnDesktop(const QString& target);
+// Starts a program beside ours (`what` names it for the user); when it
+// cannot be started the user is told so in Italian.
+bool StartProgramOrTell(const QString& path, const QString& what);

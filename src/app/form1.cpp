@@ -658,7 +658,7 @@ void TForm1::btnAttivitaCalendarioClick() {
     form_DB->TableCalendario->setFilter(QString());
 }
 
-void TForm1::btnEsportazioniClick() { system().startProgram(QDir(ProgramFolder).filePath(QStringLiteral("Esportazioni"))); }
+void TForm1::btnEsportazioniClick() { StartProgramOrTell(QDir(ProgramFolder).filePath(QStringLiteral("Esportazioni")), QStringLiteral("le esportazioni")); }
 
 void TForm1::btnAttivitaAvvisiClientiClick() {
     ShowModal(*frmAvvisiClienti_Campi);
@@ -753,6 +753,6 @@ void TForm1::btnScadenziarioPagamentiAssociatiClick() { frmScadenziario->Open(Tf
 
 void TForm1::openVideo(const QString& fileName) {
     const QString local = QDir(ProgramFolder).filePath(fileName);
-    if (QFileInfo::exists(local)) system().open(local);
-    else system().open(VideoPageAddress + QStringLiteral("?Video=/Video/") + fileName);
+    if (QFileInfo::exists(local)) OpenOnDesktop(local);
+    else OpenOnDesktop(VideoPageAddress + QStringLiteral("?Video=/Video/") + fileName);
 }

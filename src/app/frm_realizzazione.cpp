@@ -87,9 +87,9 @@ TfrmRealizzazione::TfrmRealizzazione(QWidget* parent)
     resize(460, 300);
 }
 
-void TfrmRealizzazione::lblSitoWebClick() { system().open(lblSitoWeb->text()); }
+void TfrmRealizzazione::lblSitoWebClick() { OpenOnDesktop(lblSitoWeb->text()); }
 
-void TfrmRealizzazione::lblEmailClick() { system().open(QStringLiteral("mailto:") + MakerEmail); }
+void TfrmRealizzazione::lblEmailClick() { OpenOnDesktop(QStringLiteral("mailto:") + MakerEmail); }
 
 bool TfrmRealizzazione::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

@@ -192,7 +192,7 @@ void TfrmCategoriePrezziarDett::Image1Click() {
     Dataset& ds = *dataset();
     if (!ds.isOpen() || ds.isEmpty()) return;
     const QString path = ds.field(QStringLiteral("Immagine")).toString();
-    if (!path.isEmpty() && QFileInfo::exists(path)) system().open(path);
+    if (!path.isEmpty() && QFileInfo::exists(path)) OpenOnDesktop(path);
 }
 
 bool TfrmCategoriePrezziarDett::eventFilter(QObject* watched, QEvent* event) {

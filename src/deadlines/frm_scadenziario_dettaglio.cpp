@@ -1,4 +1,5 @@
 #include "frm_scadenziario_dettaglio.h"
+#include "conventions.h"
 
 #include "controls.h"
 #include "database_error.h"
@@ -422,7 +423,7 @@ void TfrmScadenziarioDettaglio::Button7Click() {
         return;
     }
     const QString path = file.toString();
-    if (QFileInfo::exists(path)) system().open(path);
+    if (QFileInfo::exists(path)) OpenOnDesktop(path);
     else ShowError(QStringLiteral("Il file: ") + path + QStringLiteral(" non esiste più oppure e' stato spostato !!!"));
 }
 

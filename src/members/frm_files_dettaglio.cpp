@@ -1,4 +1,5 @@
 #include "frm_files_dettaglio.h"
+#include "conventions.h"
 #include "form.h"
 
 #include "dialogs.h"
@@ -63,7 +64,7 @@ void TfrmFilesDettaglio::Button1Click() {
     const QString path = dataset()->field(QStringLiteral("Percorso")).toString();
     if (path.isEmpty()) return;
     if (QFileInfo::exists(path)) {
-        system().open(path);
+        OpenOnDesktop(path);
         return;
     }
     dialogs().message(QStringLiteral("Il file : ") + path +

@@ -1,4 +1,5 @@
 #include "print_requests.h"
+#include "conventions.h"
 
 #include "form_db.h"
 #include "helpers.h"
@@ -302,7 +303,9 @@ void Button2Click() {
 
     // The runner starts a moment after the row is stored, without holding
     // up the window meanwhile.
-    QTimer::singleShot(150, [program = folder + QStringLiteral("Stampa")] { system().startProgram(program); });
+    QTimer::singleShot(150, [program = folder + QStringLiteral("Stampa")] {
+        StartProgramOrTell(program, QStringLiteral("la stampa"));
+    });
 }
 
 bool RequestPrint(int kind) {

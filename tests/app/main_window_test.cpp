@@ -1,4 +1,5 @@
 #include "controls.h"
+#include "conventions.h"
 #include "form1.h"
 #include "form_db.h"
 #include "frm_ditta.h"
@@ -227,6 +228,19 @@ TEST_F(MainWindow, ActivityButtons) {
     Form1->btnEsportazioni->click();
     ASSERT_EQ(t.system().started().size(), 1);
     EXPECT_EQ(t.system().started()[0].path, t.folder() + "/Esportazioni");
+
+    // What cannot be started or opened outside the program is said in Italian.
+    t.system().setStartResult(false);
+    dialogs.expectMessage("Impossibile avviare le esportazioni: il programma " + t.folder() +
+                              "/Esportazioni manca o non si può eseguire.",
+                          "Messaggio di errore");
+    Form1->btnEsportazioni->click();
+    t.system().setOpenResult(false);
+    dialogs.expectMessage("Impossibile aprire https://esempio.it/video: sul computer non è impostato un programma per "
+                          "aprire questo indirizzo (browser o posta).",
+                          "Messaggio di errore");
+    EXPECT_FALSE(OpenOnDesktop("https://esempio.it/video"));
+    EXPECT_EQ(dialogs.pending(), 0);
 }
 
 TEST_F(MainWindow, AboutWindowOpensTheMakersAddresses) {

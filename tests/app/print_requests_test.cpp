@@ -5,6 +5,7 @@
 #include "scripted_dialogs.h"
 #include "test_program.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -114,8 +115,12 @@ TEST_F(PrintRequests, EveryKindWritesItsLayoutsQueryAndFlags) {
 
 TEST_F(PrintRequests, EachRequestReplacesOnlyThisComputersRow) {
     t.connection().execute("insert into TempStampa (NomeComputer, NomeReport) values ('PC2', 'altro.rpt'), ('PC1', 'vecchio.rpt')");
-    // A runner that cannot start is not reported.
+    // A runner that cannot start is reported, once per request.
     t.system().setStartResult(false);
+    for (int i = 0; i < 2; ++i)
+        dialogs.expectMessage("Impossibile avviare la stampa: il programma " + t.folder() +
+                                  "/Stampa manca o non si può eseguire.",
+                              "Messaggio di errore");
     EXPECT_TRUE(RequestPrint(2));
     EXPECT_TRUE(RequestPrint(12));
     // The runner starts from the event loop: the window is not held up meanwhile.
@@ -125,6 +130,8 @@ TEST_F(PrintRequests, EachRequestReplacesOnlyThisComputersRow) {
     EXPECT_EQ(r.value(0, "NomeReport").toString(), t.folder() + "/Personale.rpt");
     EXPECT_EQ(t.scalar("select NomeReport from TempStampa where NomeComputer = 'PC2'").toString(), "altro.rpt");
     EXPECT_EQ(t.system().waitForStarted(2).size(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.pending(), 0);
 }
 
 TEST_F(PrintRequests, OptionsChooseThePrinterQuestionAndTheSmallLabels) {
