@@ -86,8 +86,8 @@ QStringList SplitFields(const QString& text) {
 }
 
 // "Campo" or "{...}" as a template.
-Template ValueTemplate(const QString& spec) {
-    return Template(spec.contains(u'{') ? spec : u'{' + spec + u'}');
+Template ValueTemplate(const QString& text) {
+    return Template(text.contains(u'{') ? text : u'{' + text + u'}');
 }
 
 double ParseNumber(const QString& text, bool* ok) {
