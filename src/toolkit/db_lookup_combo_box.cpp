@@ -158,11 +158,11 @@ void DBLookupComboBox::setListSource(Dataset* list, const QString& keyField, con
     if (list) {
         connect(list, &Dataset::contentReset, model_, [this] {
             model_->reset();
-            showKey();
+            showKeyWhenSeen();
         });
         connect(list, &Dataset::dataChanged, model_, [this] {
             model_->rowsEdited();
-            showKey();
+            showKeyWhenSeen();
         });
         connect(list, &QObject::destroyed, model_, [this] {
             model_->setSource(nullptr, {}, {});
@@ -181,7 +181,10 @@ void DBLookupComboBox::setKeyValue(const QVariant& key) {
     showKey();
 }
 
-QString DBLookupComboBox::text() const { return currentIndex() >= 0 ? itemText(currentIndex()) : QString(); }
+QString DBLookupComboBox::text() const {
+    if (keyStale_) const_cast<DBLookupComboBox*>(this)->showKey();
+    return currentIndex() >= 0 ? itemText(currentIndex()) : QString();
+}
 
 int DBLookupComboBox::rowOfKey(const QVariant& key) const { return model_->rowOfKey(key); }
 
@@ -220,7 +223,18 @@ int DBLookupComboBox::rowToShow() const {
     return currentHasKey ? current : model_->rowOfKey(key_);
 }
 
+void DBLookupComboBox::showKeyWhenSeen() {
+    if (isVisible()) showKey();
+    else keyStale_ = true;
+}
+
+void DBLookupComboBox::showEvent(QShowEvent* event) {
+    if (keyStale_) showKey();
+    QComboBox::showEvent(event);
+}
+
 void DBLookupComboBox::showKey() {
+    keyStale_ = false;
     const int row = rowToShow();
     if (row != currentIndex()) setCurrentIndex(row);
 }

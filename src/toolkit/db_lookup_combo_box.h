@@ -49,12 +49,17 @@ signals:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     class ListModel;
 
     void load();
     void showKey();
+    // After the list changed: a hidden box finds its row when it is next
+    // shown or read, so that filtering a long list shared by hidden windows
+    // (the members) does not index it again for each of them.
+    void showKeyWhenSeen();
     void choose(int row);
     int rowToShow() const;
 
@@ -64,4 +69,5 @@ private:
     QString tieListColumn_;
     QString tieBoundColumn_;
     bool choosing_ = false;
+    bool keyStale_ = false;
 };
