@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -108,6 +109,22 @@ void ListWindow::addSearchControl(const QString& label, QWidget* control) {
     const int column = searchColumns_++;
     searchGrid_->addWidget(new QLabel(label, this), 0, column);
     searchGrid_->addWidget(control, 1, column);
+}
+
+QList<qint64> ListWindow::selectedKeys(const QString& keyField) const {
+    QList<qint64> keys;
+    const int column = dataset_->fieldIndex(keyField);
+    for (int row = 0; row < dataset_->recordCount(); ++row)
+        if (DBGrid1->isRowSelected(row)) keys << dataset_->valueAt(row, column).toLongLong();
+    return keys;
+}
+
+QPushButton* ListWindow::addSearchButton(const char* name, const QString& caption, std::function<void()> command) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromUtf8(name));
+    searchButtons_->addWidget(button);
+    OnClick(button, this, std::move(command));
+    return button;
 }
 
 QLineEdit* ListWindow::search(const QString& controlName) const {

@@ -14,6 +14,7 @@ class QAction;
 class QGridLayout;
 class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QMenu;
 class QVBoxLayout;
 class RecordWindow;
@@ -61,6 +62,8 @@ public:
     void ResetGriglia1Click();
     void EliminaColonna1Click();
 
+    // The keys of the rows selected in the grid, in list order.
+    QList<qint64> selectedKeys(const QString& keyField) const;
     QLineEdit* search(const QString& controlName) const;
     // Empties every search box without touching the filter.
     void clearSearchBoxes();
@@ -86,6 +89,9 @@ protected:
     // filter on every change.
     void addSearchBoxes(const QString& panelCaption, std::initializer_list<SearchBox> boxes, bool live = true);
     QHBoxLayout* searchPanelButtons() const { return searchButtons_; }
+    // A push button ("cerca", "reset") added to the search panel's button
+    // row, its click run as a window command.
+    QPushButton* addSearchButton(const char* name, const QString& caption, std::function<void()> command);
     // A control of the window's own in the search panel, after the boxes.
     void addSearchControl(const QString& label, QWidget* control);
     // The toolbar row, for a window's own extra buttons.

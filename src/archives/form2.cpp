@@ -43,15 +43,9 @@ TForm2::TForm2(QWidget* parent)
                     {"Edit6", "Note", "Note"},
                     {"Edit10", "Categoria", "categoria"}},
                    false);
-    BitBtn2 = new QPushButton(QStringLiteral("cerca"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn3 = new QPushButton(QStringLiteral("reset"), this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    searchPanelButtons()->addWidget(BitBtn2);
-    searchPanelButtons()->addWidget(BitBtn3);
+    BitBtn2 = addSearchButton("BitBtn2", QStringLiteral("cerca"), [this] { BitBtn2Click(); });
+    BitBtn3 = addSearchButton("BitBtn3", QStringLiteral("reset"), [this] { BitBtn3Click(); });
     searchPanelButtons()->addStretch();
-    OnClick(BitBtn2, this, [this] { BitBtn2Click(); });
-    OnClick(BitBtn3, this, [this] { BitBtn3Click(); });
 
     setGridLayout(QStringLiteral("Form2_Griglia"),
                   {"Seleziona Tutti", "Salva Griglia", "Elimina colonna", "Reset Griglia", "Conta records"});

@@ -64,8 +64,8 @@ TfrmPromemoriaScadenze::TfrmPromemoriaScadenze(QWidget* parent)
 
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { StringGrid1DblClick(row); });
     connect(StringGrid2, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { StringGrid2DblClick(row); });
-    connect(spdHelp, &QAbstractButton::clicked, this, [this] { requestHelp(); });
-    connect(spdIndietro, &QAbstractButton::clicked, this, [this] { close(); });
+    OnClick(spdHelp, this, [this] { requestHelp(); });
+    OnClick(spdIndietro, this, [this] { close(); });
 }
 
 bool TfrmPromemoriaScadenze::Fill() {

@@ -64,15 +64,9 @@ TfrmScadenziario::TfrmScadenziario(QWidget* parent)
                     {"txtAssociato", "Associato", "NominativoVisualizzato"},
                     {"Edit2", "Dettagli", "Dettagli"}},
                    false);
-    BitBtn2 = new QPushButton(QStringLiteral("cerca"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn3 = new QPushButton(QStringLiteral("reset"), this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    searchPanelButtons()->addWidget(BitBtn2);
-    searchPanelButtons()->addWidget(BitBtn3);
+    BitBtn2 = addSearchButton("BitBtn2", QStringLiteral("cerca"), [this] { BitBtn2Click(); });
+    BitBtn3 = addSearchButton("BitBtn3", QStringLiteral("reset"), [this] { BitBtn3Click(); });
     searchPanelButtons()->addStretch();
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
 
     setGridLayout(QStringLiteral("frmScadenziario_Griglia"), {"Salva Griglia", "Elimina Colonna", "Reset Griglia"});
     setDeleteQuestion(QStringLiteral("Sei sicuro di voler eliminare il Record?"));

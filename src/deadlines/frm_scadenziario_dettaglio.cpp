@@ -82,18 +82,18 @@ TfrmScadenziarioDettaglio::TfrmScadenziarioDettaglio(QWidget* parent)
     if (Label2) Label2->setObjectName(QStringLiteral("Label2"));
     showMember(false);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-    connect(SpeedButton1, &QAbstractButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(SpeedButton2, &QAbstractButton::clicked, this, [this] { SpeedButton2Click(); });
-    connect(SpeedButton15, &QAbstractButton::clicked, this, [this] { SpeedButton15Click(); });
-    connect(SpeedButton16, &QAbstractButton::clicked, this, [this] { SpeedButton16Click(); });
-    connect(spdBollettino, &QAbstractButton::clicked, this, [this] { spdBollettinoClick(); });
+    OnClick(Button1, this, [this] { Button1Click(); });
+    OnClick(Button2, this, [this] { Button2Click(); });
+    OnClick(Button3, this, [this] { Button3Click(); });
+    OnClick(Button7, this, [this] { Button7Click(); });
+    OnClick(SpeedButton1, this, [this] { SpeedButton1Click(); });
+    OnClick(SpeedButton2, this, [this] { SpeedButton2Click(); });
+    OnClick(SpeedButton15, this, [this] { SpeedButton15Click(); });
+    OnClick(SpeedButton16, this, [this] { SpeedButton16Click(); });
+    OnClick(spdBollettino, this, [this] { spdBollettinoClick(); });
     connect(input<DBLookupComboBox>(QStringLiteral("DBLookupComboBox8")), &DBLookupComboBox::itemChosen, this,
             [this] { DBLookupComboBox8Click(); });
-    connect(input<DBCheckBox>(QStringLiteral("DBCheckBox1")), &QAbstractButton::clicked, this, [this] { markModified(); });
+    OnClick(input<DBCheckBox>(QStringLiteral("DBCheckBox1")), this, [this] { markModified(); });
 }
 
 void TfrmScadenziarioDettaglio::showMember(bool visible) {

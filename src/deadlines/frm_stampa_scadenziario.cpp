@@ -50,7 +50,7 @@ TfrmStampaScadenziario::TfrmStampaScadenziario(QWidget* parent)
         b->setObjectName(QString::fromUtf8(r.name));
         reportRow->addWidget(b);
         this->*(r.button) = b;
-        connect(b, &QPushButton::clicked, this, [kind = r.kind] { RequestPrint(kind); });
+        OnClick(b, this, [kind = r.kind] { RequestPrint(kind); });
     }
     outer->addWidget(reports);
 
@@ -84,9 +84,9 @@ TfrmStampaScadenziario::TfrmStampaScadenziario(QWidget* parent)
         };
         InputBehaviour::install(mask, keys);
     }
-    connect(SpeedButton9, &QAbstractButton::clicked, this, [this] { SpeedButton9Click(); });
-    connect(spdHelp, &QAbstractButton::clicked, this, [this] { requestHelp(); });
-    connect(spdIndietro, &QAbstractButton::clicked, this, [this] { close(); });
+    OnClick(SpeedButton9, this, [this] { SpeedButton9Click(); });
+    OnClick(spdHelp, this, [this] { requestHelp(); });
+    OnClick(spdIndietro, this, [this] { close(); });
 }
 
 QString TfrmStampaScadenziario::ChartHeading(const QString& from, const QString& to) {

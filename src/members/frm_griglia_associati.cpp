@@ -90,18 +90,12 @@ TfrmGrigliaAssociati::TfrmGrigliaAssociati(QWidget* parent)
                     {"Edit4", "Cellulare", "Cellulare"},
                     {"Edit5", " Note", "Note"}},
                    false);
-    Filtra = new QPushButton(QStringLiteral("cerca"), this);
-    Filtra->setObjectName(QStringLiteral("Filtra"));
-    BitBtn3 = new QPushButton(QStringLiteral("reset"), this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    Filtra = addSearchButton("Filtra", QStringLiteral("cerca"), [this] { FiltraClick(); });
+    BitBtn3 = addSearchButton("BitBtn3", QStringLiteral("reset"), [this] { BitBtn3Click(); });
     btnRequery = new QPushButton(QStringLiteral("Requery"), this);
     btnRequery->setObjectName(QStringLiteral("btnRequery"));
     btnRequery->hide();
-    searchPanelButtons()->addWidget(Filtra);
-    searchPanelButtons()->addWidget(BitBtn3);
     searchPanelButtons()->addStretch();
-    OnClick(Filtra, this, [this] { FiltraClick(); });
-    OnClick(BitBtn3, this, [this] { BitBtn3Click(); });
     OnClick(btnRequery, this, [this] { btnRequeryClick(); });
 
     setGridLayout(QStringLiteral("frmGrigliaAssociati"),

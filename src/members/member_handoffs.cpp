@@ -66,11 +66,7 @@ void ExportMembersVCard(TfrmGrigliaAssociati& window) {
                           QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
         return;
     }
-    QList<qint64> ids;
-    Dataset& members = *window.dataset();
-    const int column = members.fieldIndex(QStringLiteral("ID"));
-    for (int row = 0; row < members.recordCount(); ++row)
-        if (window.DBGrid1->isRowSelected(row)) ids << members.valueAt(row, column).toLongLong();
+    const QList<qint64> ids = window.selectedKeys(QStringLiteral("ID"));
     const QString chosen = dialogs().saveFile(QStringLiteral("Esporta Vcard"), kVCardFilter, QString(), QString());
     if (chosen.isEmpty()) return;
     QString error;

@@ -119,11 +119,7 @@ void TfrmGrigliaPersonale::btImportaVCardClick() {
 
 void TfrmGrigliaPersonale::btEsportaVCardClick() {
     if (!requireSelection(QStringLiteral("Attenzione devi selezionare i contatti da Esportare"))) return;
-    QList<qint64> ids;
-    Dataset& staff = *dataset();
-    const int column = staff.fieldIndex(QStringLiteral("Id"));
-    for (int row = 0; row < staff.recordCount(); ++row)
-        if (DBGrid1->isRowSelected(row)) ids << staff.valueAt(row, column).toLongLong();
+    const QList<qint64> ids = selectedKeys(QStringLiteral("Id"));
     const QString chosen = dialogs().saveFile(QStringLiteral("Esporta Vcard"), kVCardFilter, QString(), QString());
     if (chosen.isEmpty()) return;
     const QString path = WithDefaultExtension(chosen, QStringLiteral("vcf"));
