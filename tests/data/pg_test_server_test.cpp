@@ -126,6 +126,23 @@ TEST(PgTestServer, ItsUserCreatesTheTextExtensionsInANewDatabase) {
     EXPECT_EQ(db.value("select unaccent('Agliè, perché così')"), "Aglie, perche cosi");
 }
 
+// A forked copy of the program (a death test in the default style) shares the
+// server; its exit must not stop it.
+TEST(PgTestServer, AForkedCopyEndingLeavesTheServerToTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    PgTestServer& server = PgTestServer::instance();
+    const QString folder = server.folder();
+    EXPECT_EXIT(
+        {
+            Session s(PgTestServer::instance().address("postgres"));
+            std::exit(s.ok() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    Session db(server.address("postgres"));
+    EXPECT_TRUE(db.ok()) << db.error().toStdString();
+    EXPECT_TRUE(QFile::exists(folder + "/data/postmaster.pid"));
+}
+
 // Whether a process still runs (a zombie nobody reaps has ended); the start
 // time tells a reused process id apart.
 QString startTime(qint64 pid) {
@@ -159,7 +176,7 @@ TEST_P(ProgramEnd, LeavesNoServerProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     if (!qEnvironmentVariableIsSet("QUORVIX_PG_END_REPORT"))
         qputenv("QUORVIX_PG_END_REPORT",
-                QFile::encodeName(QDir::temp().filePath(QStringLiteral("quorvix-pg-end-%1").arg(getpid()))));
+                QFile::encodeName(QDir::temp().filePath(QStringLiteral("quorvix-pgend-%1").arg(getpid()))));
     const QString report = qEnvironmentVariable("QUORVIX_PG_END_REPORT");
     const Ending ending = GetParam();
 

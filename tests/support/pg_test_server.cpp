@@ -22,8 +22,10 @@
 #include <mutex>
 #include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <linux/close_range.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +77,10 @@ void runAsServerUser(QProcess& process, const ServerUser& user, const QString& f
         // After setuid, which clears it. Tied to the thread that forked us.
         prctl(PR_SET_PDEATHSIG, SIGQUIT);
         if (getppid() != parent) _exit(127);  // the program died before the line above
+        // Nothing of ours but the redirected 0-2 may reach the server: a pipe it
+        // held would keep whoever reads our output (ctest, a death test) waiting.
+        if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0)
+            for (int fd = 3; fd < 4096; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
     });
 }
 
