@@ -131,14 +131,18 @@ PgTestServer::PgTestServer() { start(); }
 PgTestServer::~PgTestServer() { stop(); }
 
 void PgTestServer::removeStaleFolders() {
-    const QDir temp(QDir::tempPath());
+    QDir temp(QDir::tempPath());
     static const QRegularExpression name(QStringLiteral("^%1(\\d+)-").arg(FolderPrefix));
     for (const QString& entry : temp.entryList({FolderPrefix + "*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
         const auto match = name.match(entry);
         if (!match.hasMatch()) continue;
         const pid_t pid = match.captured(1).toInt();
         if (pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
-        QDir(temp.filePath(entry)).removeRecursively();
+        // Claimed by a rename under our own id first, so that programs starting at
+        // the same time never remove one folder together (and one we leave half
+        // removed goes to the next program once we are gone).
+        const QString claimed = FolderPrefix + QString::number(getpid()) + '-' + entry.mid(FolderPrefix.size());
+        if (temp.rename(entry, claimed)) QDir(temp.filePath(claimed)).removeRecursively();
     }
 }
 
