@@ -168,6 +168,8 @@ struct Ending {
     bool cleanExit;
 };
 
+void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
+
 class ProgramEnd : public ::testing::TestWithParam<Ending> {};
 
 // The death test's child is a fresh run of this program (threadsafe style),

@@ -175,7 +175,10 @@ void PgTestServer::start() {
     const bool initialised = initdb.waitForFinished(120000) && initdb.exitStatus() == QProcess::NormalExit &&
                              initdb.exitCode() == 0;
     QFile::remove(pwFile);
-    if (!initialised) fail(QStringLiteral("initdb failed (%1):\n%2").arg(initdb.errorString(), tail(d.filePath("initdb.log"))));
+    if (!initialised)
+        fail(QStringLiteral("initdb failed (exit code %1, %2):\n%3")
+                 .arg(initdb.exitCode())
+                 .arg(initdb.errorString(), tail(d.filePath("initdb.log"))));
 
     // Another program may take the port between our probe and the server's bind: try again elsewhere.
     const QString log = d.filePath("server.log");
