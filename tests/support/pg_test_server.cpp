@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -32,8 +33,9 @@
 
 namespace {
 
-const QString BinDir = QStringLiteral("/usr/lib/postgresql/15/bin");
-const QString FolderPrefix = QStringLiteral("quorvix-pg-");
+// Plain literals: usable even from another file's static initialisation.
+#define BIN_DIR "/usr/lib/postgresql/15/bin"
+#define FOLDER_PREFIX "quorvix-pg-"
 
 // Who the server's processes run as: the "postgres" system user when we are
 // root (the server refuses root), else ourselves.
@@ -132,8 +134,8 @@ PgTestServer::~PgTestServer() { stop(); }
 
 void PgTestServer::removeStaleFolders() {
     QDir temp(QDir::tempPath());
-    static const QRegularExpression name(QStringLiteral("^%1(\\d+)-").arg(FolderPrefix));
-    for (const QString& entry : temp.entryList({FolderPrefix + "*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+    static const QRegularExpression name(QStringLiteral("^" FOLDER_PREFIX "(\\d+)-"));
+    for (const QString& entry : temp.entryList({QStringLiteral(FOLDER_PREFIX "*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
         const auto match = name.match(entry);
         if (!match.hasMatch()) continue;
         const pid_t pid = match.captured(1).toInt();
@@ -141,7 +143,7 @@ void PgTestServer::removeStaleFolders() {
         // Claimed by a rename under our own id first, so that programs starting at
         // the same time never remove one folder together (and one we leave half
         // removed goes to the next program once we are gone).
-        const QString claimed = FolderPrefix + QString::number(getpid()) + '-' + entry.mid(FolderPrefix.size());
+        const QString claimed = FOLDER_PREFIX + QString::number(getpid()) + '-' + entry.mid(strlen(FOLDER_PREFIX));
         if (temp.rename(entry, claimed)) QDir(temp.filePath(claimed)).removeRecursively();
     }
 }
@@ -152,7 +154,7 @@ void PgTestServer::start() {
     const ServerUser account = serverUser();
     if (geteuid() == 0 && !account.switchUser) fail(QStringLiteral("running as root but there is no \"postgres\" user"));
 
-    QTemporaryDir dir(QDir(QDir::tempPath()).filePath(FolderPrefix + QString::number(getpid()) + "-XXXXXX"));
+    QTemporaryDir dir(QDir(QDir::tempPath()).filePath(FOLDER_PREFIX + QString::number(getpid()) + "-XXXXXX"));
     if (!dir.isValid()) fail(QStringLiteral("cannot create a temporary folder: %1").arg(dir.errorString()));
     dir.setAutoRemove(false);
     folder_ = dir.path();
@@ -170,7 +172,7 @@ void PgTestServer::start() {
     runAsServerUser(initdb, account, folder_);
     initdb.setProcessChannelMode(QProcess::MergedChannels);
     initdb.setStandardOutputFile(d.filePath("initdb.log"));
-    initdb.start(BinDir + "/initdb", {"-D", dataDir, "-U", user(), "--pwfile=" + pwFile, "--auth=scram-sha-256",
+    initdb.start(QStringLiteral(BIN_DIR "/initdb"), {"-D", dataDir, "-U", user(), "--pwfile=" + pwFile, "--auth=scram-sha-256",
                                       "--encoding=UTF8", "--locale=C.UTF-8", "-N"});
     const bool initialised = initdb.waitForFinished(120000) && initdb.exitStatus() == QProcess::NormalExit &&
                              initdb.exitCode() == 0;
@@ -194,7 +196,7 @@ void PgTestServer::start() {
         // A file, not our pipes: nothing waits on the program's output after it ends.
         postmaster_->setProcessChannelMode(QProcess::MergedChannels);
         postmaster_->setStandardOutputFile(log);
-        postmaster_->start(BinDir + "/postgres",
+        postmaster_->start(QStringLiteral(BIN_DIR "/postgres"),
                            {"-D", dataDir, "-p", QString::number(port_), "-k", folder_, "-c", "listen_addresses=127.0.0.1",
                             "-c", "fsync=off", "-c", "synchronous_commit=off", "-c", "full_page_writes=off"});
         if (!postmaster_->waitForStarted(30000)) fail(QStringLiteral("cannot run postgres: %1").arg(postmaster_->errorString()));
