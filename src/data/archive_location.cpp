@@ -1,5 +1,7 @@
 #include "archive_location.h"
 
+#include "connection.h"
+
 #include "helpers.h"
 
 #include <QDir>
@@ -67,4 +69,8 @@ ArchiveLocation LocateArchive(const QString& dataFolder) {
     if (QFileInfo(path).isRelative()) path = QFileInfo(where.pathFile).absoluteDir().absoluteFilePath(path);
     where.path = path;
     return where;
+}
+
+QString ArchiveLogFolder(const QString& archive, const QString& dataFolder) {
+    return IsServerAddress(archive) ? dataFolder : QFileInfo(archive).absolutePath();
 }

@@ -35,3 +35,7 @@ struct ArchiveLocation {
 // Reads percorso.txt of the data folder: its first line names the archive,
 // a relative path counting from the folder of percorso.txt. Touches nothing.
 ArchiveLocation LocateArchive(const QString& dataFolder);
+
+// Where the technician's log and the update script of an archive live:
+// beside an archive file, or in the data folder for a server archive.
+QString ArchiveLogFolder(const QString& archive, const QString& dataFolder);

@@ -284,6 +284,11 @@ public:
         return st.step() ? st.integer(0) : 0;
     }
     void setCounter(const QString& table, qint64 value) override {
+        // Only a counted key has a counter; a key given by hand has none.
+        SqliteStatement counted(db_, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                                    "AND sql LIKE '%AUTOINCREMENT%'"));
+        counted.bind(1, table);
+        if (!counted.step()) return;
         SqliteStatement update(db_, QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"));
         update.bind(1, value);
         update.bind(2, table);

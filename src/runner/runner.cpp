@@ -21,8 +21,8 @@ const QString kProgram = QStringLiteral("Stampa");
 }  // namespace
 
 PreparedReport::PreparedReport(const QString& archivePath, const QString& computerName, const QString& programFolder)
-    : programFolder_(programFolder), archiveFolder_(QFileInfo(archivePath).absolutePath()) {
-    if (!QFileInfo(archivePath).isFile())
+    : programFolder_(programFolder), archiveFolder_(ArchiveLogFolder(archivePath, ChooseDataFolder(programFolder))) {
+    if (!IsServerAddress(archivePath) && !QFileInfo(archivePath).isFile())
         throw RunnerError(QStringLiteral("Archivio non trovato: %1").arg(archivePath));
     Connection connection;
     std::optional<PrintRequest> request;
@@ -121,7 +121,7 @@ int RunStampa(int argc, char** argv) {
     if (!usage.isEmpty()) return fail(usage, {}, programFolder);
     // The same archive the program uses, unless the caller names one.
     if (archive.isEmpty()) archive = LocateArchive(ChooseDataFolder(programFolder)).path;
-    const QString logFolder = QFileInfo(archive).absolutePath();
+    const QString logFolder = ArchiveLogFolder(archive, ChooseDataFolder(programFolder));
 
     try {
         const PreparedReport report(archive, ComputerName, programFolder);

@@ -6,6 +6,9 @@
 //   quorvix-db export-ics PATH FILE
 //   quorvix-db export-vcard PATH FILE [--staff]
 //   quorvix-db import-vcard PATH FILE [--staff] [--on-duplicate skip|overwrite]
+//   quorvix-db copy SOURCE DEST
+// PATH, SOURCE and DEST are archive files or server addresses
+// (postgresql://user@host:port/database, the password in libpq's password file).
 #include "archive.h"
 #include "connection.h"
 #include "database_error.h"
@@ -35,7 +38,9 @@ int Fail(const QString& message) {
 int Usage() {
     return Fail(QStringLiteral("uso: quorvix-db create PERCORSO | sql PERCORSO ISTRUZIONE... | check PERCORSO | "
                                "backup PERCORSO DESTINAZIONE | export-ics PERCORSO FILE | export-vcard PERCORSO FILE [--staff] | "
-                               "import-vcard PERCORSO FILE [--staff] [--on-duplicate skip|overwrite]"));
+                               "import-vcard PERCORSO FILE [--staff] [--on-duplicate skip|overwrite] | copy ORIGINE DESTINAZIONE\n"
+                               "(PERCORSO, ORIGINE e DESTINAZIONE: un file d'archivio o l'indirizzo di un server, "
+                               "postgresql://utente@host:porta/database)"));
 }
 
 QString CellText(const QVariant& v) {
@@ -112,6 +117,23 @@ int Backup(const QString& path, const QString& dest) {
     return 0;
 }
 
+// The whole archive onto a new file or an empty server database, with
+// progress per table on the error stream (the standard one stays for results).
+int Copy(const QString& source, const QString& destination) {
+    Connection c;
+    OpenExisting(c, source);
+    QTextStream progress(stderr);
+    QString current;
+    Archive::copy(c, destination, [&](const QString& table, qint64 rows) {
+        if (table != current && !current.isEmpty()) progress << '\n';
+        current = table;
+        progress << '\r' << table << ": " << rows << " righe" << Qt::flush;
+    });
+    if (!current.isEmpty()) progress << Qt::endl;
+    out() << "archivio copiato in " << destination << Qt::endl;
+    return 0;
+}
+
 // The current entries in the calendar grid's default order, through the
 // same writer as the grid's export; FILE is written as given.
 int ExportIcs(const QString& path, const QString& file) {
@@ -184,6 +206,7 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("sql") && args.size() >= 3) return RunSql(args[1], args.mid(2));
         if (command == QLatin1String("check") && args.size() == 2) return Check(args[1]);
         if (command == QLatin1String("backup") && args.size() == 3) return Backup(args[1], args[2]);
+        if (command == QLatin1String("copy") && args.size() == 3) return Copy(args[1], args[2]);
         if (command == QLatin1String("export-ics") && args.size() == 3) return ExportIcs(args[1], args[2]);
         if (command == QLatin1String("export-vcard") && args.size() >= 3) return ExportVCard(args);
         if (command == QLatin1String("import-vcard") && args.size() >= 3) return ImportVCard(args);

@@ -39,10 +39,7 @@ TestArchive::TestArchive() {
     if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary folder");
     folderPath_ = dir_.path();
     if (onServer()) {
-        PgTestServer& server = PgTestServer::instance();
-        database_ = server.uniqueDatabaseName(QStringLiteral("archive"));
-        server.createDatabase(database_, ServerTemplate());
-        path_ = server.address(database_);
+        path_ = newServerArchive(database_);
     } else {
         path_ = dir_.filePath(QStringLiteral("archivio.db"));
         copyTemplateTo(path_);
@@ -53,6 +50,13 @@ TestArchive::TestArchive() {
 TestArchive::~TestArchive() {
     connection_.close();
     if (!database_.isEmpty()) PgTestServer::instance().dropDatabase(database_);
+}
+
+QString TestArchive::newServerArchive(QString& database) {
+    PgTestServer& server = PgTestServer::instance();
+    database = server.uniqueDatabaseName(QStringLiteral("archive"));
+    server.createDatabase(database, ServerTemplate());
+    return server.address(database);
 }
 
 void TestArchive::copyTemplateTo(const QString& path) {

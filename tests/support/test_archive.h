@@ -20,6 +20,8 @@ public:
     const QString& folder() const { return folderPath_; }
     const QString& path() const { return path_; }  // the file, or the server address
     static bool onServer();
+    // A fresh archive as a new database of the test server; its address.
+    static QString newServerArchive(QString& database);
     Connection& connection() { return connection_; }
 
     // Copies the template archive to a file of the caller's choice.

@@ -7,6 +7,7 @@
 #include "form_db.h"
 #include "help_window.h"
 #include "scripted_dialogs.h"
+#include "pg_test_server.h"
 #include "test_archive.h"
 
 #include <QDir>
@@ -21,7 +22,8 @@ TestProgram::TestProgram(const QString& computerName) {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary folder");
     folder_ = dir_.path();
-    TestArchive::copyTemplateTo(archivePath());
+    if (TestArchive::onServer()) archive_ = TestArchive::newServerArchive(database_);
+    else TestArchive::copyTemplateTo(archivePath());
     system_.setComputerName(computerName);
     program_ = std::make_unique<Program>(folder_);
     // "Aiuto" and F1 open the manual as built.
@@ -37,6 +39,7 @@ TestProgram::TestProgram(const QString& computerName) {
 TestProgram::~TestProgram() {
     program_.reset();
     Log::setFolder({});
+    if (!database_.isEmpty()) PgTestServer::instance().dropDatabase(database_);
 }
 
 QString TestProgram::helpPageShown() const {
@@ -44,7 +47,9 @@ QString TestProgram::helpPageShown() const {
     return help && help->isVisible() ? QFileInfo(help->currentPage()).fileName() : QString();
 }
 
-QString TestProgram::archivePath() const { return folder_ + QStringLiteral("/archivio.db"); }
+QString TestProgram::archivePath() const {
+    return archive_.isEmpty() ? folder_ + QStringLiteral("/archivio.db") : archive_;
+}
 
 Tform_DB& TestProgram::db() { return *form_DB; }
 

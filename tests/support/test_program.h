@@ -24,6 +24,7 @@ public:
     ~TestProgram();
 
     const QString& folder() const { return folder_; }
+    // The archive file, or the test server's database (QUORVIX_TEST_ENGINE=server).
     QString archivePath() const;
     Program& program() { return *program_; }
     Tform_DB& db();
@@ -39,6 +40,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString folder_;
+    QString archive_, database_;  // on the server
     FakeSystem system_;
     std::unique_ptr<Program> program_;
 };
