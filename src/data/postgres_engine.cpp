@@ -8,6 +8,7 @@
 #include "log.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QUrl>
 #include <cstdlib>
 #include <libpq-fe.h>
@@ -152,7 +153,9 @@ public:
         switch (value.metaType().id()) {
         case QMetaType::Bool: values_[i] = QByteArray(value.toBool() ? "1" : "0"); break;
         case QMetaType::Double:
-        case QMetaType::Float: values_[i] = QByteArray::number(value.toDouble(), 'g', 17); break;
+        // The shortest text that reads back as the same double: 0.1 stays
+        // "0.1", so it still equals the 0.1000 a currency column holds.
+        case QMetaType::Float: values_[i] = QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest); break;
         case QMetaType::QByteArray:
             values_[i] = value.toByteArray();
             formats_[i] = 1;

@@ -107,6 +107,27 @@ TEST(ServerArchive, WorkstationsAddingAtOnceEachFindTheirOwnRows) {
     EXPECT_EQ(archive.connection.query("select count(*) as n from Associati").value(0, "n").toInt(), 2 * kRows);
 }
 
+TEST(ServerArchive, AmountsReadBackAsTheyWereStored) {
+    // An amount without an exact binary form must still match what was read
+    // when the row is saved: otherwise every save would look like a clash.
+    ServerArchive archive;
+    archive.connection.execute("insert into Scadenze (Id, Importo, Note) values (1, 0.1, 'a'), (2, 1234.5678, 'b')");
+    Dataset deadlines(archive.connection, QStringLiteral("Scadenze"));
+    deadlines.setSql(QStringLiteral("select * from Scadenze order by Id"));
+    deadlines.open();
+    for (int id : {1, 2}) {
+        ASSERT_TRUE(deadlines.locate(QStringLiteral("Id"), id));
+        deadlines.edit();
+        deadlines.setField(QStringLiteral("Importo"), deadlines.field(QStringLiteral("Importo")).toDouble() + 0.2);
+        deadlines.setField(QStringLiteral("Note"), QStringLiteral("modificata"));
+        EXPECT_NO_THROW(deadlines.post()) << id;
+    }
+    const QueryResult r = archive.connection.query("select Importo, Note from Scadenze order by Id");
+    EXPECT_DOUBLE_EQ(r.value(0, "Importo").toDouble(), 0.3);
+    EXPECT_DOUBLE_EQ(r.value(1, "Importo").toDouble(), 1234.7678);
+    EXPECT_EQ(r.value(1, "Note").toString(), "modificata");
+}
+
 TEST(ServerArchive, TransactionsOfTwoWorkstationsTakeTurns) {
     // A number read and stored in one transaction is never handed out twice:
     // the second workstation waits for the first one's transaction.
