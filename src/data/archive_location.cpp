@@ -1,6 +1,7 @@
 #include "archive_location.h"
 
 #include "helpers.h"
+#include "server_address.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,9 +63,20 @@ ArchiveLocation LocateArchive(const QString& dataFolder) {
         where.isDefault = true;
         path = DefaultArchivePath(dataFolder);
     }
+    where.folder = ArchiveFolder(path, QFileInfo(where.pathFile).absolutePath());
+    if (IsServerAddress(path)) {
+        where.isServer = true;
+        where.path = path;
+        return where;
+    }
     // A relative path is read from the folder of percorso.txt, not from
     // wherever the program happened to be started.
     if (QFileInfo(path).isRelative()) path = QFileInfo(where.pathFile).absoluteDir().absoluteFilePath(path);
     where.path = path;
     return where;
+}
+
+QString ArchiveFolder(const QString& archive, const QString& dataFolder) {
+    if (IsServerAddress(archive)) return QFileInfo(dataFolder).absoluteFilePath();
+    return QFileInfo(QFileInfo(archive).isRelative() ? QDir(dataFolder).absoluteFilePath(archive) : archive).absolutePath();
 }

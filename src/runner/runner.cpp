@@ -6,6 +6,7 @@
 #include "event_log.h"
 #include "form_db.h"
 #include "preview_window.h"
+#include "server_address.h"
 #include "system.h"
 
 #include <QApplication>
@@ -120,8 +121,14 @@ int RunStampa(int argc, char** argv) {
     ComputerName = WorkstationName(system().computerName());
     if (!usage.isEmpty()) return fail(usage, {}, programFolder);
     // The same archive the program uses, unless the caller names one.
-    if (archive.isEmpty()) archive = LocateArchive(ChooseDataFolder(programFolder)).path;
-    const QString logFolder = QFileInfo(archive).absolutePath();
+    QString logFolder;
+    if (archive.isEmpty()) {
+        const ArchiveLocation where = LocateArchive(ChooseDataFolder(programFolder));
+        archive = where.path;
+        logFolder = where.folder;
+    } else {
+        logFolder = ArchiveFolder(archive, IsServerAddress(archive) ? ChooseDataFolder(programFolder) : QString());
+    }
 
     try {
         const PreparedReport report(archive, ComputerName, programFolder);
