@@ -105,10 +105,12 @@ TfrmLavoraInRete::TfrmLavoraInRete(QWidget* parent)
         btnOK->setFocus(Qt::TabFocusReason);
         return true;
     };
-    for (QWidget* input : {static_cast<QWidget*>(optFile), static_cast<QWidget*>(optServer),
-                           static_cast<QWidget*>(txtServer), static_cast<QWidget*>(txtPorta),
-                           static_cast<QWidget*>(txtDatabase), static_cast<QWidget*>(txtUtente)})
-        InputBehaviour::install(input, {});
+    for (QRadioButton* option : {optFile, optServer}) {
+        InputBehaviour::Options keys;
+        keys.paintFocus = false;
+        InputBehaviour::install(option, keys);
+    }
+    for (QLineEdit* input : {txtServer, txtPorta, txtDatabase, txtUtente}) InputBehaviour::install(input, {});
     for (QLineEdit* last : {txtPercorso, txtPassword}) {
         InputBehaviour::Options keys;
         keys.onKey = toOk;
