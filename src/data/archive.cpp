@@ -4,8 +4,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
-#include <sqlite3.h>
+#include <algorithm>
+#include "engine.h"
+#include "jet_sql.h"
 
 namespace {
 
@@ -70,6 +73,95 @@ const Reference kReferences[] = {
     {"Nazioni", "reference/nazioni.csv"},     {"Mesi", "reference/mesi.csv"},
 };
 
+void RefuseNonEmpty(Connection& connection) {
+    if (!connection.tableNames().isEmpty())
+        throw DatabaseError(QStringLiteral("L'archivio di destinazione %1 non è vuoto: non viene sovrascritto").arg(connection.path()));
+}
+
+// The Jet type that gives a column of this kind on either engine.
+QString JetType(FieldType type) {
+    switch (type) {
+    case FieldType::Integer: return QStringLiteral("LONG");
+    case FieldType::Float: return QStringLiteral("DOUBLE");
+    case FieldType::Currency: return QStringLiteral("CURRENCY");
+    case FieldType::Boolean: return QStringLiteral("YESNO");
+    case FieldType::DateTime: return QStringLiteral("DATETIME");
+    case FieldType::Blob: return QStringLiteral("LONGBINARY");
+    default: return QStringLiteral("TEXT");
+    }
+}
+
+struct TableCopy {
+    QString name;
+    QList<std::pair<QString, QString>> extraColumns;  // added to the archive after its creation: name, Jet type
+};
+
+// What a copy carries: every table of the archive's schema with every column
+// of the source, those added later (an update script's) included. A table
+// the schema does not know stops the copy before anything is written.
+QList<TableCopy> CopyPlan(Connection& source) {
+    Connection expected;
+    expected.open(QStringLiteral(":memory:"), Connection::OpenMode::CreateIfMissing);
+    expected.executeNativeScript(Archive::schemaSql());
+    QHash<QString, QSet<QString>> known;
+    for (const QString& table : expected.tableNames()) {
+        QSet<QString>& columns = known[table.toLower()];
+        for (const QString& c : expected.columnNames(table)) columns.insert(c.toLower());
+    }
+    QList<TableCopy> plan;
+    QStringList unknown;
+    for (const QString& table : source.tableNames()) {
+        auto it = known.constFind(table.toLower());
+        if (it == known.constEnd()) {
+            unknown << table;
+            continue;
+        }
+        TableCopy copy{table, {}};
+        Statement probe(source, QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(table));
+        for (int i = 0; i < probe.columnCount(); ++i) {
+            const ColumnInfo info = probe.columnInfo(i);
+            if (!it->contains(info.name.toLower())) copy.extraColumns.append({info.name, JetType(info.type)});
+        }
+        plan << copy;
+    }
+    if (!unknown.isEmpty())
+        throw DatabaseError(QStringLiteral("L'archivio contiene tabelle che la copia non conosce: %1").arg(unknown.join(QStringLiteral(", "))));
+    return plan;
+}
+
+void CopyRows(Connection& source, Connection& target, const TableCopy& table, const Archive::CopyProgress& progress) {
+    Statement read(source, QStringLiteral("SELECT * FROM [%1]").arg(table.name));
+    const int n = read.columnCount();
+    QVector<FieldType> types;
+    QString names, marks;
+    for (int i = 0; i < n; ++i) {
+        const ColumnInfo info = read.columnInfo(i);
+        types << info.type;
+        if (i) names += QStringLiteral(", "), marks += QStringLiteral(", ");
+        names += u'[' + info.name + u']';
+        marks += u'?';
+    }
+    Statement write(target, QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table.name, names, marks));
+    qint64 rows = 0;
+    while (read.step()) {
+        for (int i = 0; i < n; ++i) {
+            // A yes/no read as Null stays Null.
+            const QVariant v = read.isNull(i) ? QVariant() : read.value(i, types[i]);
+            write.bind(i + 1, v);
+        }
+        write.step();
+        write.reset();
+        if (progress && ++rows % 1000 == 0) progress(table.name, rows);
+    }
+    if (progress) progress(table.name, rows);
+    // The keys given out stay given out: the next new row gets a new key.
+    const QString key = target.primaryKey(table.name);
+    if (key.isEmpty()) return;
+    const qint64 highest = target.query(QStringLiteral("SELECT max([%1]) AS M FROM [%2]").arg(key, table.name)).rows.value(0).value(0).toLongLong();
+    const qint64 counter = std::max(source.counter(table.name), highest);
+    if (counter > target.counter(table.name)) target.setCounter(table.name, counter);
+}
+
 }  // namespace
 
 namespace Archive {
@@ -102,16 +194,27 @@ int loadCsv(Connection& connection, const QString& table, const QByteArray& csv)
     return count;
 }
 
+void createSchema(Connection& connection) {
+    connection.executeNativeScript(connection.isServer() ? JetSql::serverSchema(schemaSql()) : schemaSql());
+}
+
 void populate(Connection& connection) {
     connection.transaction([&] {
-        connection.executeNativeScript(schemaSql());
-        connection.executeNativeScript(seedSql());
+        createSchema(connection);
+        for (const QString& statement : JetSql::splitStatements(seedSql())) connection.execute(statement);
         for (const Reference& ref : kReferences)
             loadCsv(connection, QString::fromLatin1(ref.table), Resource(QString::fromLatin1(ref.file)));
     });
 }
 
 void create(const QString& path) {
+    if (IsServerAddress(path)) {
+        Connection connection;
+        connection.open(path);
+        RefuseNonEmpty(connection);
+        populate(connection);
+        return;
+    }
     if (QFileInfo::exists(path)) throw DatabaseError(QStringLiteral("Il file %1 esiste già: non viene sovrascritto").arg(path));
     Connection connection;
     try {
@@ -127,11 +230,7 @@ void create(const QString& path) {
 
 QStringList check(Connection& connection) {
     QStringList problems;
-    const QueryResult integrity = connection.query(QStringLiteral("PRAGMA integrity_check"));
-    for (const QVariantList& row : integrity.rows) {
-        const QString line = row.value(0).toString();
-        if (line != QLatin1String("ok")) problems << QStringLiteral("Integrità: %1").arg(line);
-    }
+    for (const QString& line : connection.integrityProblems()) problems << QStringLiteral("Integrità: %1").arg(line);
     // The expected tables and columns, from the embedded schema.
     Connection expected;
     expected.open(QStringLiteral(":memory:"), Connection::OpenMode::CreateIfMissing);
@@ -154,28 +253,45 @@ QStringList check(Connection& connection) {
 void backup(Connection& connection, const QString& destination) {
     if (QFileInfo::exists(destination))
         throw DatabaseError(QStringLiteral("Il file %1 esiste già: non viene sovrascritto").arg(destination));
-    sqlite3* target = nullptr;
-    if (sqlite3_open_v2(destination.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(target));
-        sqlite3_close(target);
-        throw DatabaseError(QStringLiteral("Impossibile creare %1: %2").arg(destination, message));
+    // A server archive is saved as a file archive, which "create" and
+    // "copy" can take back to a server.
+    if (connection.isServer()) {
+        copy(connection, destination);
+        return;
     }
-    sqlite3_backup* b = sqlite3_backup_init(target, "main", connection.handle(), "main");
-    int rc = SQLITE_OK;
-    if (b) {
-        // Whole copy in one step: the source is read-locked only meanwhile,
-        // so the copy is one consistent state of the archive.
-        do {
-            rc = sqlite3_backup_step(b, -1);
-            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
-        } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-        sqlite3_backup_finish(b);
-    }
-    const QString message = QString::fromUtf8(sqlite3_errmsg(target));
-    sqlite3_close(target);
-    if (!b || rc != SQLITE_DONE) {
-        QFile::remove(destination);
-        throw DatabaseError(QStringLiteral("Copia non riuscita: %1").arg(message));
+    BackupFileEngine(connection.engine(), destination);
+}
+
+void copy(Connection& source, const QString& destination, const CopyProgress& progress) {
+    const bool toFile = !IsServerAddress(destination);
+    if (toFile && QFileInfo::exists(destination))
+        throw DatabaseError(QStringLiteral("Il file %1 esiste già: non viene sovrascritto").arg(destination));
+    Connection target;
+    try {
+        target.open(destination, Connection::OpenMode::CreateIfMissing);
+        RefuseNonEmpty(target);
+        const QList<TableCopy> tables = CopyPlan(source);
+        // One consistent state of the source, and all of it or nothing on the destination.
+        source.beginSnapshot();
+        try {
+            target.transaction([&] {
+                createSchema(target);
+                for (const TableCopy& table : tables) {
+                    for (const auto& extra : table.extraColumns)
+                        target.execute(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [%2] %3").arg(table.name, extra.first, extra.second));
+                    CopyRows(source, target, table, progress);
+                }
+            });
+        } catch (...) {
+            source.rollback();
+            throw;
+        }
+        source.rollback();
+        target.close();
+    } catch (...) {
+        target.close();
+        if (toFile) QFile::remove(destination);
+        throw;
     }
 }
 

@@ -7,12 +7,20 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <QByteArrayView>
 #include <functional>
 #include <memory>
 
-struct sqlite3;
-struct sqlite3_stmt;
 class Connection;
+class Engine;
+class EngineStatement;
+namespace JetSql { enum class Dialect; }
+
+// A server archive's address (postgresql://...) rather than a file path.
+bool IsServerAddress(const QString& location);
+
+// How the engine holds one cell of a result row.
+enum class CellStorage { Null, Integer, Real, Text, Blob };
 
 // Where a result column comes from: its base table and column when it is a
 // plain column reference, empty for an expression.
@@ -44,14 +52,19 @@ public:
     bool isNull(int index) const;
     // The value converted to what a field of the given type holds.
     QVariant value(int index, FieldType type) const;
+    // The raw cell, for reading many rows fast.
+    CellStorage storage(int index) const;
+    qint64 integer(int index) const;
+    double real(int index) const;
+    QByteArrayView bytes(int index) const;  // UTF-8 text or blob bytes
+    // Rows changed by the last run of a statement that writes.
+    int changes() const;
 
     const QString& jetSql() const { return jetSql_; }
-    sqlite3_stmt* handle() const { return stmt_; }
 
 private:
-    Connection& connection_;
     QString jetSql_;
-    sqlite3_stmt* stmt_ = nullptr;
+    std::unique_ptr<EngineStatement> impl_;
 };
 
 // All rows of a statement at once, for small one-off queries.
@@ -73,10 +86,17 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    void open(const QString& path, OpenMode mode = OpenMode::Existing);
+    // A file path, or a server address (postgresql://user@host:port/database)
+    // whose password libpq finds in its password file.
+    void open(const QString& location, OpenMode mode = OpenMode::Existing);
     void close();
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const { return engine_ != nullptr; }
+    // The file path or server address the connection was opened on.
     const QString& path() const { return path_; }
+    bool isServer() const;
+    JetSql::Dialect dialect() const;
+    // Used by the next open() of a server address instead of the password file.
+    void setPassword(const QString& password) { password_ = password; }
 
     // Runs a statement that returns no rows; returns the number of rows changed.
     int execute(const QString& jetSql, const QVariantList& params = {});
@@ -85,11 +105,22 @@ public:
     void executeNativeScript(const QString& sql);
 
     qint64 lastInsertId() const;
+    // Runs an INSERT and tells how to find the new row again: by the file
+    // engine's row id, or by the key (keyColumn) the server gave back.
+    // An empty column when the row cannot be found again (no key).
+    struct InsertedRow {
+        QString column;
+        QVariant value;
+    };
+    InsertedRow insert(const QString& jetSql, const QVariantList& params, const QString& keyColumn);
     // How long a statement waits for another workstation's lock before it
     // fails with a Busy error (10 s unless changed).
     void setBusyTimeout(int milliseconds);
 
     void begin();
+    // A read-only transaction that sees one state of the archive throughout,
+    // without keeping other workstations from writing longer than needed.
+    void beginSnapshot();
     void commit();
     void rollback();
     bool inTransaction() const;
@@ -100,14 +131,18 @@ public:
     QString primaryKey(const QString& table);
     QStringList tableNames();
     QStringList columnNames(const QString& table);
+    // The last key a table's counter gave out (0 when none), and setting it,
+    // so that a copied archive never gives out a key again.
+    qint64 counter(const QString& table);
+    void setCounter(const QString& table, qint64 value);
+    // What the engine's own integrity check finds; empty when sound.
+    QStringList integrityProblems();
 
-    sqlite3* handle() const { return db_; }
-    [[noreturn]] void fail(const QString& statement) const;
+    Engine& engine() const;
 
 private:
-    void registerFunctions();
-
-    sqlite3* db_ = nullptr;
+    std::unique_ptr<Engine> engine_;
     QString path_;
+    QString password_;
     QHash<QString, QString> primaryKeys_;
 };

@@ -16,6 +16,18 @@ DatabaseError DatabaseError::fromEngine(int resultCode, const QString& message, 
     return error;
 }
 
+DatabaseError DatabaseError::fromServer(const QString& sqlstate, const QString& message, const QString& statement) {
+    int code = SQLITE_ERROR;
+    if (sqlstate == QLatin1String("23502")) code = SQLITE_CONSTRAINT_NOTNULL;
+    else if (sqlstate == QLatin1String("23505")) code = SQLITE_CONSTRAINT_UNIQUE;
+    else if (sqlstate.startsWith(QLatin1String("23"))) code = SQLITE_CONSTRAINT;
+    // Lock not available, deadlock, serialization failure: another workstation holds it.
+    else if (sqlstate == QLatin1String("55P03") || sqlstate == QLatin1String("40P01") || sqlstate == QLatin1String("40001"))
+        code = SQLITE_BUSY;
+    else if (sqlstate.startsWith(QLatin1String("22"))) code = SQLITE_MISMATCH;
+    return fromEngine(code, message, statement);
+}
+
 QString DatabaseError::userMessage() const {
     switch (category_) {
     case Category::Conflict:

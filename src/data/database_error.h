@@ -26,6 +26,9 @@ public:
     // A failure reported by the engine itself (its English message and its
     // extended result code).
     static DatabaseError fromEngine(int resultCode, const QString& message, const QString& statement = {});
+    // A failure reported by the database server (its SQLSTATE and message),
+    // told in the same terms as the file engine's.
+    static DatabaseError fromServer(const QString& sqlstate, const QString& message, const QString& statement = {});
 
     const QString& message() const { return message_; }
     const QString& statement() const { return statement_; }

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <sqlite3.h>
 
 // One stored value in 8 bytes: a 4-bit kind and a 60-bit payload. Texts,
 // blobs and the rare numbers that do not fit the payload live in the
@@ -351,7 +350,6 @@ int Dataset::storageRows() const { return columns_.empty() ? 0 : int(cells_.size
 
 void Dataset::fetch() {
     Statement st(connection_, sql_);
-    sqlite3_stmt* h = st.handle();
     const int n = st.columnCount();
 
     std::vector<ColumnInfo> columns;
@@ -365,28 +363,31 @@ void Dataset::fetch() {
     while (st.step()) {
         for (int i = 0; i < n; ++i) {
             Cell cell;
-            switch (sqlite3_column_type(h, i)) {
-            case SQLITE_NULL: break;
-            case SQLITE_INTEGER: {
-                const qint64 v = sqlite3_column_int64(h, i);
+            switch (st.storage(i)) {
+            case CellStorage::Null: break;
+            case CellStorage::Integer: {
+                const qint64 v = st.integer(i);
                 if (types[i] == FieldType::Boolean) cell = Cell::makeBool(v != 0);
                 else if (types[i] == FieldType::Float || types[i] == FieldType::Currency) cell = Cell::makeReal(double(v), arena);
                 else cell = Cell::makeInt(v, arena);
                 break;
             }
-            case SQLITE_FLOAT: cell = Cell::makeReal(sqlite3_column_double(h, i), arena); break;
-            case SQLITE_TEXT: {
-                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
-                const int len = sqlite3_column_bytes(h, i);
+            case CellStorage::Real:
+                if (types[i] == FieldType::Boolean) cell = Cell::makeBool(st.real(i) != 0);
+                else cell = Cell::makeReal(st.real(i), arena);
+                break;
+            case CellStorage::Text: {
+                const QByteArrayView text = st.bytes(i);
                 qint64 packed = 0;
-                if (types[i] == FieldType::DateTime && ParsePackedDate(text, len, packed)) cell = Cell::makeDate(packed);
-                else cell = Cell::makeBytes(Cell::Text, text, len, arena);
+                if (types[i] == FieldType::DateTime && ParsePackedDate(text.data(), int(text.size()), packed)) cell = Cell::makeDate(packed);
+                else cell = Cell::makeBytes(Cell::Text, text.data(), int(text.size()), arena);
                 break;
             }
-            case SQLITE_BLOB:
-                cell = Cell::makeBytes(Cell::Blob, static_cast<const char*>(sqlite3_column_blob(h, i)),
-                                       sqlite3_column_bytes(h, i), arena);
+            case CellStorage::Blob: {
+                const QByteArrayView blob = st.bytes(i);
+                cell = Cell::makeBytes(Cell::Blob, blob.data(), int(blob.size()), arena);
                 break;
+            }
             }
             cells.push_back(cell);
         }
@@ -1063,6 +1064,7 @@ QString Dataset::sameCondition(int c, const QVariant& old, QVariantList& params)
         if (dt.isValid()) {
             // Also dates stored by other tools as "yyyy-mm-dd" or with a "T".
             params << CanonicalDateText(dt);
+            if (connection_.isServer()) return column + QStringLiteral(" IS ?");
             return QStringLiteral("datetime(") + column + QStringLiteral(") IS ?");
         }
     }
@@ -1147,11 +1149,12 @@ void Dataset::writeInsert() {
         }
         sql += QStringLiteral(" (") + names + QStringLiteral(") VALUES (") + marks + u')';
     }
-    connection_.execute(sql, params);
-    const qint64 rowid = connection_.lastInsertId();
+    const Connection::InsertedRow inserted = connection_.insert(sql, params, table.key);
+    if (inserted.column.isEmpty()) return;
     // Read the stored row back: the new key and the columns' defaults.
-    Statement st(connection_, QStringLiteral("SELECT * FROM ") + Bracket(table.name) + QStringLiteral(" WHERE rowid = ?"));
-    st.bind(1, rowid);
+    Statement st(connection_, QStringLiteral("SELECT * FROM ") + Bracket(table.name) + QStringLiteral(" WHERE ") +
+                                  Bracket(inserted.column) + QStringLiteral(" = ?"));
+    st.bind(1, inserted.value);
     if (st.step()) {
         for (int i = 0; i < st.columnCount(); ++i) {
             const QString column = st.columnInfo(i).name;

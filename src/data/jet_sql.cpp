@@ -170,13 +170,15 @@ void RewriteTop(Tokens& t, const QString& sql) {
     }
 }
 
-void RewriteSimple(Tokens& t, const QString& sql) {
+void RewriteSimple(Tokens& t, const QString& sql, JetSql::Dialect dialect) {
+    const bool server = dialect == JetSql::Dialect::PostgreSQL;
     for (size_t i = 0; i < t.size(); ++i) {
         Token& tok = t[i];
         if (tok.kind == Token::Date) {
             QDateTime dt = ParseJetDateLiteral(tok.text);
             if (!dt.isValid()) throw DatabaseError(QStringLiteral("Data non valida #%1#").arg(tok.text), sql);
-            tok = {Token::String, CanonicalDateText(dt)};
+            if (server) tok = {Token::Word, QStringLiteral("TIMESTAMP ") + QuoteString(CanonicalDateText(dt))};
+            else tok = {Token::String, CanonicalDateText(dt)};
         } else if (tok.kind == Token::DQString) {
             tok.kind = Token::String;
         } else if (tok.kind == Token::Word) {
@@ -184,7 +186,7 @@ void RewriteSimple(Tokens& t, const QString& sql) {
             bool qualified = i > 0 && t[i - 1].isOp(".");
             if (!qualified && tok.isWord("true")) tok = {Token::Number, QStringLiteral("1")};
             else if (!qualified && tok.isWord("false")) tok = {Token::Number, QStringLiteral("0")};
-            else if (tok.isWord("@@identity")) tok = {Token::Word, QStringLiteral("last_insert_rowid()")};
+            else if (tok.isWord("@@identity")) tok = {Token::Word, server ? QStringLiteral("lastval()") : QStringLiteral("last_insert_rowid()")};
             else if (tok.isWord("delete")) {
                 // delete * from / delete T.* from
                 size_t j = NextSig(t, i + 1);
@@ -233,7 +235,7 @@ Tokens Trimmed(const Tokens& t) {
 
 // a & b & c -> JetConcat(a, b, c): Jet's "&" takes Null as empty text and
 // binds looser than "+" and the other arithmetic, tighter than comparisons.
-Tokens RewriteConcat(const Tokens& t, size_t begin, size_t end) {
+Tokens RewriteConcat(const Tokens& t, size_t begin, size_t end, JetSql::Dialect dialect) {
     Tokens out, current;
     std::vector<Tokens> operands;
     auto flush = [&] {
@@ -247,14 +249,27 @@ Tokens RewriteConcat(const Tokens& t, size_t begin, size_t end) {
             Tokens trail;
             for (size_t k = operands.back().size(); k > 0 && operands.back()[k - 1].kind == Token::Space; --k)
                 trail.insert(trail.begin(), operands.back()[k - 1]);
-            out.push_back({Token::Word, QStringLiteral("JetConcat")});
-            out.push_back({Token::Op, QStringLiteral("(")});
-            for (size_t k = 0; k < operands.size(); ++k) {
-                if (k) out.push_back({Token::Op, QStringLiteral(",")}), out.push_back({Token::Space, QStringLiteral(" ")});
-                const Tokens operand = Trimmed(operands[k]);
-                out.insert(out.end(), operand.begin(), operand.end());
+            auto arguments = [&] {
+                for (size_t k = 0; k < operands.size(); ++k) {
+                    if (k) out.push_back({Token::Op, QStringLiteral(",")}), out.push_back({Token::Space, QStringLiteral(" ")});
+                    const Tokens operand = Trimmed(operands[k]);
+                    out.insert(out.end(), operand.begin(), operand.end());
+                }
+            };
+            if (dialect == JetSql::Dialect::PostgreSQL) {
+                // The server's concat() takes Null as empty text too, but gives
+                // '' where Jet gives Null: only Nulls alone.
+                out.push_back({Token::Word, QStringLiteral("(CASE WHEN num_nonnulls(")});
+                arguments();
+                out.push_back({Token::Word, QStringLiteral(") = 0 THEN NULL ELSE concat(")});
+                arguments();
+                out.push_back({Token::Word, QStringLiteral(") END)")});
+            } else {
+                out.push_back({Token::Word, QStringLiteral("JetConcat")});
+                out.push_back({Token::Op, QStringLiteral("(")});
+                arguments();
+                out.push_back({Token::Op, QStringLiteral(")")});
             }
-            out.push_back({Token::Op, QStringLiteral(")")});
             out.insert(out.end(), trail.begin(), trail.end());
         }
         operands.clear();
@@ -270,7 +285,7 @@ Tokens RewriteConcat(const Tokens& t, size_t begin, size_t end) {
                 else if (t[j].isOp(")") && depth-- == 0) break;
             }
             current.push_back(tok);
-            const Tokens inner = RewriteConcat(t, i + 1, j);
+            const Tokens inner = RewriteConcat(t, i + 1, j, dialect);
             current.insert(current.end(), inner.begin(), inner.end());
             if (j < end) current.push_back(t[j]);
             i = j;
@@ -451,12 +466,14 @@ void RewriteUpdateJoin(Tokens& t, const QString& sql) {
 
 // Jet column types in CREATE TABLE / ALTER TABLE ... ADD, as the storage
 // conventions of the archive declare them.
-QString NativeColumnType(const QString& jetType, bool& isCounter) {
+QString NativeColumnType(const QString& jetType, bool& isCounter, JetSql::Dialect dialect) {
     const QString t = jetType.toUpper();
+    const bool server = dialect == JetSql::Dialect::PostgreSQL;
     isCounter = false;
     if (t == QLatin1String("COUNTER") || t == QLatin1String("AUTOINCREMENT")) {
         isCounter = true;
-        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        return server ? QStringLiteral("bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")
+                      : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
     }
     static const QStringList text = {"TEXT", "VARCHAR", "CHAR", "CHARACTER", "MEMO", "LONGTEXT", "STRING", "NTEXT", "NVARCHAR", "NCHAR", "LONGCHAR"};
     static const QStringList integer = {"LONG", "INTEGER", "INT", "SHORT", "SMALLINT", "BYTE", "TINYINT", "INTEGER4", "INTEGER2"};
@@ -465,6 +482,16 @@ QString NativeColumnType(const QString& jetType, bool& isCounter) {
     static const QStringList currency = {"CURRENCY", "MONEY"};
     static const QStringList real = {"DOUBLE", "FLOAT", "SINGLE", "REAL", "NUMERIC", "DECIMAL", "FLOAT8", "FLOAT4", "NUMBER"};
     static const QStringList blob = {"LONGBINARY", "OLEOBJECT", "IMAGE", "BINARY", "VARBINARY", "GENERAL"};
+    if (server) {
+        if (text.contains(t)) return QStringLiteral("citext");
+        if (integer.contains(t)) return QStringLiteral("bigint");
+        if (boolean.contains(t)) return QStringLiteral("yesno NOT NULL DEFAULT 0");
+        if (date.contains(t)) return QStringLiteral("timestamp(0)");
+        if (currency.contains(t)) return QStringLiteral("numeric(19,4)");
+        if (real.contains(t)) return QStringLiteral("double precision");
+        if (blob.contains(t)) return QStringLiteral("bytea");
+        return {};
+    }
     if (text.contains(t)) return QStringLiteral("TEXT COLLATE NOCASE");
     if (integer.contains(t)) return QStringLiteral("INTEGER");
     if (boolean.contains(t)) return QStringLiteral("BOOLEAN NOT NULL DEFAULT 0");
@@ -476,12 +503,12 @@ QString NativeColumnType(const QString& jetType, bool& isCounter) {
 }
 
 // Rewrites one column definition (tokens from its name to its end).
-Tokens RewriteColumnDefinition(const Tokens& def) {
+Tokens RewriteColumnDefinition(const Tokens& def, JetSql::Dialect dialect) {
     size_t name = NextSig(def, 0);
     size_t type = name < def.size() ? NextSig(def, name + 1) : def.size();
     if (type >= def.size() || def[type].kind != Token::Word) return def;
     bool counter = false;
-    const QString native = NativeColumnType(def[type].text, counter);
+    const QString native = NativeColumnType(def[type].text, counter, dialect);
     if (native.isEmpty()) return def;
     // A size or precision after the type, e.g. TEXT(50), DECIMAL(10,2), COUNTER(1,1).
     size_t after = NextSig(def, type + 1);
@@ -528,7 +555,7 @@ Tokens RewriteColumnDefinition(const Tokens& def) {
             if (rest[i].isWord("default")) {
                 size_t v = NextSig(rest, i + 1);
                 if (v < rest.size()) {
-                    out.back().text = QStringLiteral("BOOLEAN NOT NULL");
+                    out.back().text = native.left(native.indexOf(QLatin1String(" NOT NULL"))) + QStringLiteral(" NOT NULL");
                     break;
                 }
             }
@@ -538,7 +565,7 @@ Tokens RewriteColumnDefinition(const Tokens& def) {
     return out;
 }
 
-void RewriteDefinitions(Tokens& t) {
+void RewriteDefinitions(Tokens& t, JetSql::Dialect dialect) {
     size_t first = NextSig(t, 0);
     if (first >= t.size()) return;
     size_t second = NextSig(t, first + 1);
@@ -557,7 +584,7 @@ void RewriteDefinitions(Tokens& t) {
             const bool constraint = head < item.size() &&
                                     (item[head].isWord("constraint") || item[head].isWord("primary") ||
                                      item[head].isWord("unique") || item[head].isWord("foreign") || item[head].isWord("check"));
-            Tokens rewritten = constraint ? item : RewriteColumnDefinition(item);
+            Tokens rewritten = constraint ? item : RewriteColumnDefinition(item, dialect);
             out.insert(out.end(), rewritten.begin(), rewritten.end());
             item.clear();
         };
@@ -586,9 +613,149 @@ void RewriteDefinitions(Tokens& t) {
         if (def < t.size() && t[def].isWord("column")) def = NextSig(t, def + 1);
         if (def >= t.size() || t[def].isWord("constraint") || t[def].isWord("primary")) return;
         Tokens column(t.begin() + def, t.end());
-        Tokens rewritten = RewriteColumnDefinition(column);
+        Tokens rewritten = RewriteColumnDefinition(column, dialect);
         t.erase(t.begin() + def, t.end());
         t.insert(t.end(), rewritten.begin(), rewritten.end());
+    }
+}
+
+
+// Index of the ")" that closes the "(" at open, or t.size().
+size_t ClosingParen(const Tokens& t, size_t open) {
+    int depth = 0;
+    for (size_t i = open; i < t.size(); ++i) {
+        if (t[i].isOp("(")) ++depth;
+        else if (t[i].isOp(")") && --depth == 0) return i;
+    }
+    return t.size();
+}
+
+QString ServerName(const QString& name) {
+    QString n = name.toLower();
+    n.replace(u'"', QLatin1String("\"\""));
+    return u'"' + n + u'"';
+}
+
+// Nulls sort first as on the file engine (the server puts them last).
+void RewriteNullOrder(Tokens& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].isWord("order")) continue;
+        const size_t by = NextSig(t, i + 1);
+        if (by >= t.size() || !t[by].isWord("by")) continue;
+        int depth = 0;
+        bool descending = false, given = false;
+        size_t last = by;  // the last significant token of the current item
+        auto close = [&](size_t at) {
+            if (!given) {
+                t.insert(t.begin() + last + 1, Token{Token::Word, descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST")});
+                ++at;
+            }
+            descending = given = false;
+            return at;
+        };
+        size_t k = by + 1;
+        for (; k < t.size(); ++k) {
+            const Token& tok = t[k];
+            if (!tok.significant()) continue;
+            if (tok.isOp("(")) ++depth;
+            else if (tok.isOp(")")) {
+                if (depth == 0) break;
+                --depth;
+            } else if (depth == 0) {
+                if (tok.isOp(",")) {
+                    k = close(k);
+                    last = k;
+                    continue;
+                }
+                if (tok.isOp(";") || tok.isWord("limit") || tok.isWord("union") || tok.isWord("offset")) break;
+                if (tok.isWord("desc")) descending = true;
+                if (tok.isWord("nulls")) given = true;
+            }
+            last = k;
+        }
+        if (last > by) close(k);
+        i = by;
+    }
+}
+
+// The server's spelling of what the file engine reads through its own
+// functions: names in lower case, "?" numbered, like without regard to
+// case and without an escape character, Jet's functions in the server's terms.
+void RewriteForServer(Tokens& t, const QString& sql) {
+    auto word = [](const QString& text) { return Token{Token::Word, text}; };
+    int parameter = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        Token& tok = t[i];
+        if (tok.kind == Token::Bracket) {
+            tok = word(ServerName(tok.text));
+            continue;
+        }
+        if (tok.isOp("?")) {
+            tok = word(u'$' + QString::number(++parameter));
+            continue;
+        }
+        if (tok.kind != Token::Word) continue;
+        const size_t next = NextSig(t, i + 1);
+        const bool call = next < t.size() && t[next].isOp("(") && !(i > 0 && t[i - 1].isOp("."));
+        if (tok.isWord("like")) {
+            tok.text = QStringLiteral("ILIKE");
+            // A literal or parameter pattern: no escape character, as on the file engine.
+            const size_t pattern = next;
+            const size_t after = pattern < t.size() ? NextSig(t, pattern + 1) : t.size();
+            if (pattern < t.size() && (t[pattern].kind == Token::String || t[pattern].isOp("?")) &&
+                !(after < t.size() && t[after].isWord("escape")))
+                t.insert(t.begin() + pattern + 1, word(QStringLiteral(" ESCAPE ''")));
+        } else if (tok.isWord("is")) {
+            // "a IS b" compares with Nulls equal on the file engine.
+            size_t k = next;
+            const bool negated = k < t.size() && t[k].isWord("not");
+            if (negated) k = NextSig(t, k + 1);
+            static const char* kept[] = {"null", "true", "false", "distinct", "unknown"};
+            bool plain = false;
+            for (const char* w : kept) plain = plain || (k < t.size() && t[k].isWord(w));
+            if (!plain && k < t.size()) {
+                tok.text = negated ? QStringLiteral("IS DISTINCT FROM") : QStringLiteral("IS NOT DISTINCT FROM");
+                if (negated) t[next] = {Token::Space, QString()};
+            }
+        } else if (call) {
+            const size_t close = ClosingParen(t, next);
+            if (close >= t.size()) throw DatabaseError(QStringLiteral("Parentesi non chiusa nell'istruzione SQL"), sql);
+            const bool noArguments = NextSig(t, next + 1) == close;
+            static const char* renamed[][2] = {{"ucase", "upper"}, {"lcase", "lower"}, {"len", "length"}};
+            static const char* parts[] = {"year", "month", "day", "hour", "minute", "second"};
+            bool done = false;
+            for (const auto& r : renamed)
+                if (tok.isWord(r[0])) tok.text = QString::fromLatin1(r[1]), done = true;
+            for (const char* part : parts) {
+                if (done || !tok.isWord(part)) continue;
+                tok.text = QStringLiteral("CAST(EXTRACT(%1 FROM ").arg(QString::fromLatin1(part).toUpper());
+                t[close] = word(QStringLiteral(")) AS integer)"));
+                done = true;
+            }
+            if (done) continue;
+            if (tok.isWord("nz")) {
+                // Nz(x) is x, or 0 for Null.
+                int depth = 0;
+                bool second = false;
+                for (size_t k = next + 1; k < close; ++k) {
+                    if (t[k].isOp("(")) ++depth;
+                    else if (t[k].isOp(")")) --depth;
+                    else if (depth == 0 && t[k].isOp(",")) second = true;
+                }
+                tok.text = QStringLiteral("coalesce");
+                if (!second) t[close] = word(QStringLiteral(", 0)"));
+            } else if (noArguments && (tok.isWord("now") || tok.isWord("date"))) {
+                // The workstation's clock, as on the file engine.
+                const QDateTime when = tok.isWord("now") ? Now() : Today();
+                tok = word(QStringLiteral("TIMESTAMP ") + QuoteString(CanonicalDateText(when)));
+                for (size_t k = i + 1; k <= close; ++k) t[k] = {Token::Space, QString()};
+            } else {
+                tok.text = tok.text.toLower();
+            }
+            continue;
+        }
+        // Plain names fold to lower case on the server; accented ones do not by themselves.
+        tok.text = tok.text.toLower();
     }
 }
 
@@ -596,14 +763,106 @@ void RewriteDefinitions(Tokens& t) {
 
 namespace JetSql {
 
-QString translate(const QString& jetStatement, Dialect) {
+QString translate(const QString& jetStatement, Dialect dialect) {
     Tokens tokens = Tokenize(jetStatement);
-    RewriteSimple(tokens, jetStatement);
-    tokens = RewriteConcat(tokens, 0, tokens.size());
+    RewriteSimple(tokens, jetStatement, dialect);
+    tokens = RewriteConcat(tokens, 0, tokens.size(), dialect);
     RewriteUpdateJoin(tokens, jetStatement);
     RewriteTop(tokens, jetStatement);
-    RewriteDefinitions(tokens);
+    RewriteDefinitions(tokens, dialect);
+    if (dialect == Dialect::PostgreSQL) {
+        RewriteNullOrder(tokens);
+        RewriteForServer(tokens, jetStatement);
+    }
     return Render(tokens);
+}
+
+QString serverSchema(const QString& fileSchemaScript) {
+    // The file schema's declared types, in the server's terms.
+    static const char* types[][2] = {
+        {"TEXT", "citext"},       {"INTEGER", "bigint"},         {"BOOLEAN", "yesno"},  {"DATETIME", "timestamp(0)"},
+        {"CURRENCY", "numeric(19,4)"}, {"REAL", "double precision"}, {"BLOB", "bytea"},
+    };
+    Tokens t = Tokenize(fileSchemaScript);
+    Tokens out;
+    QString table;
+    QStringList counters;  // table, key column pairs
+    for (size_t i = 0; i < t.size(); ++i) {
+        const Token& tok = t[i];
+        if (tok.isWord("table")) {
+            const size_t name = NextSig(t, i + 1);
+            if (name < t.size()) table = t[name].text;
+        }
+        if (tok.kind == Token::Comment) continue;
+        if (tok.isWord("collate")) {
+            i = NextSig(t, i + 1);  // COLLATE NOCASE: citext compares without regard to case
+            continue;
+        }
+        if (tok.isWord("autoincrement")) continue;
+        if (tok.isWord("integer")) {
+            const size_t a = NextSig(t, i + 1), b = a < t.size() ? NextSig(t, a + 1) : t.size();
+            const size_t c = b < t.size() ? NextSig(t, b + 1) : t.size();
+            if (a < t.size() && t[a].isWord("primary") && c < t.size() && t[c].isWord("autoincrement")) {
+                size_t column = i;
+                while (column > 0 && t[column - 1].kind == Token::Space) --column;
+                if (column > 0) counters << table << t[column - 1].text;
+                out.push_back({Token::Word, QStringLiteral("bigint GENERATED BY DEFAULT AS IDENTITY")});
+                continue;
+            }
+        }
+        // The schema writes its types in capitals and its names otherwise.
+        bool typed = false;
+        for (const auto& ty : types)
+            if (tok.kind == Token::Word && tok.text == QLatin1String(ty[0]))
+                out.push_back({Token::Word, QString::fromLatin1(ty[1])}), typed = true;
+        if (typed) continue;
+        if (tok.kind == Token::Word) {
+            static const char* keywords[] = {"create", "table", "index", "on", "primary", "key", "not", "null", "default", "unique"};
+            bool keyword = false;
+            for (const char* k : keywords) keyword = keyword || tok.isWord(k);
+            out.push_back({Token::Word, keyword ? tok.text.toUpper() : ServerName(tok.text)});
+            continue;
+        }
+        out.push_back(tok);
+    }
+    // A key written by hand moves the counter past it, as on the file
+    // engine, so that the next counted key never collides with it.
+    QString follow = QStringLiteral(
+        "\nCREATE FUNCTION quorvix_key_follows() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+        "DECLARE\n"
+        "    seq regclass := pg_get_serial_sequence(quote_ident(TG_TABLE_NAME), TG_ARGV[0])::regclass;\n"
+        "    k bigint := (to_jsonb(NEW) ->> TG_ARGV[0])::bigint;\n"
+        "BEGIN\n"
+        "    IF k IS NOT NULL AND k > coalesce(pg_sequence_last_value(seq), 0) THEN\n"
+        "        PERFORM setval(seq, k);\n"
+        "    END IF;\n"
+        "    RETURN NULL;\n"
+        "END $$;\n");
+    for (int k = 0; k + 1 < counters.size(); k += 2)
+        follow += QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION quorvix_key_follows('%3');\n")
+                      .arg(ServerName(counters[k] + QStringLiteral("_key_follows")), ServerName(counters[k]),
+                           counters[k + 1].toLower());
+    return QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext;\nCREATE DOMAIN yesno AS smallint;\n") + Render(out) + follow;
+}
+
+int parameterCount(const QString& jetStatement) {
+    int count = 0;
+    for (const Token& tok : Tokenize(jetStatement)) count += tok.isOp("?");
+    return count;
+}
+
+QHash<QString, QString> nameSpellings(const QString& jetStatement) {
+    QHash<QString, QString> spellings;
+    Tokens tokens;
+    try {
+        tokens = Tokenize(jetStatement);
+    } catch (const DatabaseError&) {
+        return spellings;
+    }
+    for (const Token& tok : tokens)
+        if ((tok.kind == Token::Word || tok.kind == Token::Bracket) && !spellings.contains(tok.text.toLower()))
+            spellings.insert(tok.text.toLower(), tok.text);
+    return spellings;
 }
 
 QStringList splitStatements(const QString& script) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -8,11 +9,22 @@
 // place where such a statement becomes the running engine's dialect.
 namespace JetSql {
 
-enum class Dialect { SQLite };
+enum class Dialect { SQLite, PostgreSQL };
 
 // Rewrites a Jet statement for the engine. Throws DatabaseError naming the
 // statement when it cannot be read (unterminated literal, bad date, ...).
 QString translate(const QString& jetStatement, Dialect dialect = Dialect::SQLite);
+
+// The archive's schema script (written for the file engine) as the server
+// engine's DDL: every name in lower case, the column types mapped.
+QString serverSchema(const QString& fileSchemaScript);
+
+// How many "?" parameters a statement has.
+int parameterCount(const QString& jetStatement);
+
+// Each name of a statement (table, column, alias) as it is spelt there,
+// keyed by its lower-case form: the server gives back names in lower case.
+QHash<QString, QString> nameSpellings(const QString& jetStatement);
 
 // Splits a script on ";" outside string literals, brackets and comments;
 // blank pieces are dropped. Used for multi-statement texts such as update

@@ -433,3 +433,8 @@ bool LikeMatch(QStringView text, QStringView pattern, QStringView anyRun, QChar 
     while (p < pattern.size() && anyRun.contains(pattern[p])) ++p;
     return p == pattern.size();
 }
+
+QString BindableDateText(const QVariant& value) {
+    const QDateTime dt = value.metaType().id() == QMetaType::QDate ? NaiveDateTime(value.toDate()) : value.toDateTime();
+    return CanonicalDateText(dt);
+}

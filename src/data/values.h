@@ -15,6 +15,9 @@ const char* FieldTypeName(FieldType type);
 // are kept in QDateTime with the UTC time marker so that no conversion (and no
 // daylight-saving gap) ever shifts them.
 QDateTime NaiveDateTime(const QDate& date, const QTime& time = QTime(0, 0));
+// A date or date-time value as the archive stores it. A bare date is midnight
+// in full, or it would sort before the same day's "#m/d/yyyy#" literal.
+QString BindableDateText(const QVariant& dateOrDateTime);
 QDateTime Now();
 QDateTime Today();
 

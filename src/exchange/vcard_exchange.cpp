@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <sqlite3.h>
 
 #include <map>
 #include <memory>
@@ -399,7 +398,7 @@ private:
         st->reset();
         st->bindAll(values);
         st->step();
-        return sqlite3_changes(db_.handle()) > 0;
+        return st->changes() > 0;
     }
 
     void write() {

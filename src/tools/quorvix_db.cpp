@@ -18,7 +18,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
-#include <sqlite3.h>
 
 namespace {
 
@@ -55,7 +54,7 @@ QString CellText(const QVariant& v) {
 }
 
 void OpenExisting(Connection& c, const QString& path) {
-    if (!QFileInfo(path).isFile()) throw DatabaseError(QStringLiteral("il file %1 non esiste").arg(path));
+    if (!IsServerAddress(path) && !QFileInfo(path).isFile()) throw DatabaseError(QStringLiteral("il file %1 non esiste").arg(path));
     c.open(path);
 }
 
@@ -64,36 +63,30 @@ int RunSql(const QString& path, const QStringList& statements) {
     OpenExisting(c, path);
     // Each statement runs on its own: one that fails changes nothing and stops the run.
     for (const QString& sql : statements) {
-        Statement st(c, sql);
-        const int columns = st.columnCount();
-        if (columns == 0 || sqlite3_stmt_readonly(st.handle()) == 0) {
-            c.begin();
-            try {
-                while (st.step()) {
-                }
-                const int changed = sqlite3_changes(c.handle());
-                c.commit();
-                out() << "rows: " << changed << Qt::endl;
-            } catch (...) {
-                c.rollback();
-                throw;
+        c.transaction([&] {
+            Statement st(c, sql);
+            bool row = st.step();
+            const int columns = st.columnCount();
+            if (columns == 0) {
+                while (row) row = st.step();
+                out() << "rows: " << st.changes() << Qt::endl;
+                return;
             }
-            continue;
-        }
-        QVector<FieldType> types;
-        QStringList header;
-        for (int i = 0; i < columns; ++i) {
-            const ColumnInfo info = st.columnInfo(i);
-            header << info.name;
-            types << info.type;
-        }
-        out() << header.join(u'\t') << '\n';
-        while (st.step()) {
-            QStringList row;
-            for (int i = 0; i < columns; ++i) row << CellText(st.value(i, types[i]));
-            out() << row.join(u'\t') << '\n';
-        }
-        out().flush();
+            QVector<FieldType> types;
+            QStringList header;
+            for (int i = 0; i < columns; ++i) {
+                const ColumnInfo info = st.columnInfo(i);
+                header << info.name;
+                types << info.type;
+            }
+            out() << header.join(u'\t') << '\n';
+            for (; row; row = st.step()) {
+                QStringList line;
+                for (int i = 0; i < columns; ++i) line << CellText(st.value(i, types[i]));
+                out() << line.join(u'\t') << '\n';
+            }
+            out().flush();
+        });
     }
     return 0;
 }

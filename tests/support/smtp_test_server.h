@@ -1,5 +1,7 @@
 #pragma once
 
+#include "unused_port.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -49,6 +51,3 @@ private:
     QProcess process_;
     int port_ = 0;
 };
-
-// A port on 127.0.0.1 where nothing listens.
-int UnusedPort();

@@ -1,6 +1,7 @@
 #include "test_archive.h"
 
 #include "archive.h"
+#include "pg_test_server.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,17 +19,41 @@ const QString& TemplatePath() {
     return path;
 }
 
+// The server's template database: a new archive made once per test program.
+const QString& ServerTemplate() {
+    static const QString name = [] {
+        PgTestServer& server = PgTestServer::instance();
+        const QString db = server.uniqueDatabaseName(QStringLiteral("template"));
+        server.createDatabase(db);
+        Archive::create(server.address(db));
+        return db;
+    }();
+    return name;
+}
+
 }  // namespace
+
+bool TestArchive::onServer() { return qEnvironmentVariable("QUORVIX_TEST_ENGINE") == QLatin1String("server"); }
 
 TestArchive::TestArchive() {
     if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary folder");
     folderPath_ = dir_.path();
-    path_ = dir_.filePath(QStringLiteral("archivio.db"));
-    copyTemplateTo(path_);
+    if (onServer()) {
+        PgTestServer& server = PgTestServer::instance();
+        database_ = server.uniqueDatabaseName(QStringLiteral("archive"));
+        server.createDatabase(database_, ServerTemplate());
+        path_ = server.address(database_);
+    } else {
+        path_ = dir_.filePath(QStringLiteral("archivio.db"));
+        copyTemplateTo(path_);
+    }
     connection_.open(path_);
 }
 
-TestArchive::~TestArchive() { connection_.close(); }
+TestArchive::~TestArchive() {
+    connection_.close();
+    if (!database_.isEmpty()) PgTestServer::instance().dropDatabase(database_);
+}
 
 void TestArchive::copyTemplateTo(const QString& path) {
     QFile::remove(path);

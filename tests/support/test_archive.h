@@ -10,13 +10,16 @@
 // A fresh archive (schema, seed rows and reference data) in its own
 // temporary folder, opened on a connection. The archive is built once per
 // test program and copied for each use, so it costs one file copy.
+// With QUORVIX_TEST_ENGINE=server the archive is a database of the test
+// server instead, copied from a template database; path() is its address.
 class TestArchive {
 public:
     TestArchive();
     ~TestArchive();
 
     const QString& folder() const { return folderPath_; }
-    const QString& path() const { return path_; }
+    const QString& path() const { return path_; }  // the file, or the server address
+    static bool onServer();
     Connection& connection() { return connection_; }
 
     // Copies the template archive to a file of the caller's choice.
@@ -26,6 +29,7 @@ private:
     QTemporaryDir dir_;
     QString folderPath_;
     QString path_;
+    QString database_;  // on the server
     Connection connection_;
 };
 
