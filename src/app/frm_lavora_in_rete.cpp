@@ -25,13 +25,6 @@ namespace {
 
 const QString kDefaultPort = QStringLiteral("5432");
 
-// Until the server engine takes a password for one connection, the trial
-// connection reads the password file like the program's own.
-template <class C>
-void UsePassword(C& connection, const QString& password) {
-    if constexpr (requires { connection.setPassword(password); }) connection.setPassword(password);
-}
-
 QLineEdit* MakeInput(QWidget* owner, const char* name) {
     auto* input = new QLineEdit(owner);
     input->setObjectName(QString::fromLatin1(name));
@@ -188,7 +181,7 @@ bool TfrmLavoraInRete::probe(const QString& location) {
     WaitCursor wait;
     Connection trial;
     try {
-        if (optServer->isChecked() && !txtPassword->text().isEmpty()) UsePassword(trial, txtPassword->text());
+        if (optServer->isChecked() && !txtPassword->text().isEmpty()) trial.setPassword(txtPassword->text());
         trial.open(location);
         return true;
     } catch (const DatabaseError& e) {

@@ -1,7 +1,7 @@
 #include "archive_location.h"
 
 #include "helpers.h"
-#include "server_address.h"
+#include "connection.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,6 @@
 #include "server_address.h"
 
+#include "connection.h"
 #include "helpers.h"
 
 #include <QDir>
@@ -54,6 +55,7 @@ QString ServerAddress::toText() const {
 
 std::optional<ServerAddress> ServerAddress::parse(const QString& text) {
     const QString trimmed = text.trimmed();
+    if (!IsServerAddress(trimmed)) return std::nullopt;
     QString rest;
     for (const QString& scheme : kSchemes)
         if (trimmed.startsWith(scheme, Qt::CaseInsensitive)) rest = trimmed.mid(scheme.size());
@@ -94,13 +96,6 @@ std::optional<ServerAddress> ServerAddress::parse(const QString& text) {
     address.database = QUrl::fromPercentEncoding(path.toUtf8());
     if (address.host.isEmpty() || address.database.isEmpty()) return std::nullopt;
     return address;
-}
-
-bool IsServerAddress(const QString& text) {
-    const QString trimmed = text.trimmed();
-    for (const QString& scheme : kSchemes)
-        if (trimmed.startsWith(scheme, Qt::CaseInsensitive)) return true;
-    return false;
 }
 
 QString PasswordFilePath() {

@@ -6,7 +6,8 @@
 
 // An archive on a database server, as percorso.txt names it:
 // postgresql://user@host:port/database. The password is never part of it;
-// it lives in the client library's password file.
+// it lives in the client library's password file. Whether a text names a
+// server at all is IsServerAddress (connection.h).
 struct ServerAddress {
     QString host;
     int port = 5432;
@@ -22,10 +23,6 @@ struct ServerAddress {
 
     bool operator==(const ServerAddress&) const = default;
 };
-
-// True when the text names a server rather than a file, also when the
-// address is malformed: it must never be read as a relative file name.
-bool IsServerAddress(const QString& text);
 
 // The password file the client library reads: $PGPASSFILE, else ~/.pgpass.
 QString PasswordFilePath();

@@ -6,7 +6,6 @@
 #include "event_log.h"
 #include "form_db.h"
 #include "preview_window.h"
-#include "server_address.h"
 #include "system.h"
 
 #include <QApplication>

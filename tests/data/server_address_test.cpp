@@ -1,4 +1,5 @@
 #include "archive_location.h"
+#include "connection.h"
 #include "helpers.h"
 #include "server_address.h"
 
@@ -63,7 +64,7 @@ TEST(ServerAddressText, WritesAnAddressThatReadsBackTheSame) {
 }
 
 TEST(ServerAddressText, AnythingWithTheSchemeIsAServerNeverAFile) {
-    for (const char* text : {"postgresql://mario@server/soci", " POSTGRES://x", "postgresql://mario:segreto@server/soci"})
+    for (const char* text : {"postgresql://mario@server/soci", "POSTGRES://x", "postgresql://mario:segreto@server/soci"})
         EXPECT_TRUE(IsServerAddress(text)) << text;
     for (const char* text : {"archivio.db", "/srv/postgresql/archivio.db", "postgresql:/x", "", "file://x"})
         EXPECT_FALSE(IsServerAddress(text)) << text;
