@@ -15,6 +15,7 @@
 #include "helpers.h"
 #include "jet_sql.h"
 #include "print_requests.h"
+#include "server_address.h"
 #include "program.h"
 #include "startup.h"
 #include "system.h"
@@ -34,6 +35,7 @@
 #include "frm_griglia_tipologie_calendario.h"
 #include "frm_mod_pagam.h"
 #include "frm_opzioni.h"
+#include "frm_lavora_in_rete.h"
 #include "frm_pass.h"
 #include "frm_promemoria_scadenze.h"
 #include "frm_realizzazione.h"
@@ -348,9 +350,9 @@ void TForm1::guarded(const std::function<void()>& handler) {
     }
 }
 
-QString TForm1::PathFilePath() { return ArchivePathFile(DataFolder.isEmpty() ? ProgramFolder : DataFolder); }
+QString TForm1::PathFilePath() { return ArchivePathFile(dataFolder()); }
 
-QString TForm1::DefaultDatabasePath() { return DefaultArchivePath(DataFolder.isEmpty() ? ProgramFolder : DataFolder); }
+QString TForm1::DefaultDatabasePath() { return DefaultArchivePath(dataFolder()); }
 
 // ---- Start-up sequence ----
 
@@ -375,11 +377,11 @@ bool TForm1::findDatabase() {
         Memo1->setPlainText(where.text);
     }
     DatabasePath = path;
-    DatabaseBrowsePath = QFileInfo(path).absoluteDir().filePath(QStringLiteral("archivio.db"));
+    DatabaseBrowsePath = browsePathFor(path);
 
     // A new user starts on a working archive; any other missing archive is
     // reported when connecting, never replaced by an empty one.
-    if (!QFileInfo::exists(path) && SamePath(path, DefaultDatabasePath())) {
+    if (!where.isServer && !QFileInfo::exists(path) && SamePath(path, DefaultDatabasePath())) {
         try {
             Archive::create(path);
         } catch (const std::exception& e) {
@@ -390,6 +392,13 @@ bool TForm1::findDatabase() {
     return true;
 }
 
+QString TForm1::dataFolder() { return DataFolder.isEmpty() ? ProgramFolder : DataFolder; }
+
+QString TForm1::browsePathFor(const QString& archive) {
+    // A server archive has no folder here: choices start from the data folder.
+    return QDir(ArchiveFolder(archive, dataFolder())).filePath(QStringLiteral("archivio.db"));
+}
+
 void TForm1::checkHelpFile() {
     if (!QFileInfo::exists(HelpFilePath))
         dialogs().message(QStringLiteral("File di Help non Trovato\n") + HelpFilePath, QString());
@@ -397,8 +406,10 @@ void TForm1::checkHelpFile() {
 
 bool TForm1::connectDatabase(const QString& path) {
     ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + path;
-    // The technician's log sits beside the archive this computer works on.
-    Log::setFolder(QFileInfo(path).absolutePath());
+    // The technician's log sits beside the archive this computer works on
+    // (in the data folder for a server).
+    DatabaseFolder = ArchiveFolder(path, dataFolder());
+    Log::setFolder(DatabaseFolder);
     try {
         form_DB->Connessione.open(path);
         return true;
@@ -410,7 +421,7 @@ bool TForm1::connectDatabase(const QString& path) {
 
 bool TForm1::runUpdateScript() {
     Connection& connection = form_DB->Connessione;
-    const QString script = QFileInfo(DatabasePath).absoluteDir().filePath(QStringLiteral("SQLAggio.sql"));
+    const QString script = QDir(DatabaseFolder).filePath(QStringLiteral("SQLAggio.sql"));
     if (!QFileInfo::exists(script)) return true;
     try {
         // All of it or nothing: a failed script stays to run again next time.
@@ -536,22 +547,15 @@ void TForm1::cmdConnessioneClick() {
 }
 
 void TForm1::btnLavoraReteClick() {
-    const QString chosen = dialogs().openFile(QStringLiteral("Lavora in Rete"), QStringLiteral("Database|archivio.db"),
-                                              QFileInfo(DatabaseBrowsePath).absolutePath());
+    // The window checks the choice with a connection of its own, so an
+    // archive that cannot be opened leaves the program as it was.
+    frmLavoraInRete->prepare(LocateArchive(dataFolder()).path, QFileInfo(DatabaseBrowsePath).absolutePath());
+    dialogs().showModal(*frmLavoraInRete);
+    const QString chosen = frmLavoraInRete->chosen();
     if (chosen.isEmpty()) return;
-    // An archive that cannot be opened leaves the program as it was.
-    {
-        Connection probe;
-        try {
-            probe.open(chosen);
-        } catch (const std::exception& e) {
-            ShowException(e);
-            return;
-        }
-    }
     DatabasePath = chosen;
     Memo1->setPlainText(DatabasePath);
-    DatabaseBrowsePath = DatabasePath;
+    DatabaseBrowsePath = IsServerAddress(chosen) ? browsePathFor(chosen) : chosen;
     WriteTextFile(PathFilePath(), DatabasePath + u'\n');
     if (!connectDatabase(DatabasePath)) return;
     if (!startupAttempted_ || startupDone_) {

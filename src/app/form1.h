@@ -147,6 +147,10 @@ private:
     // Steps of the start-up sequence; each reports its own failure and
     // returns false when the sequence must stop.
     bool findDatabase();
+    // Where percorso.txt and the default archive live.
+    static QString dataFolder();
+    // The starting point of folder choices for an archive.
+    static QString browsePathFor(const QString& archive);
     void checkHelpFile();
     bool connectDatabase(const QString& path);
     bool runUpdateScript();

@@ -26,6 +26,7 @@
 #include "frm_scadenziario_dettaglio.h"
 #include "frm_stampa_etichette.h"
 #include "frm_pass.h"
+#include "frm_lavora_in_rete.h"
 #include "frm_colori_dett.h"
 #include "frm_trova_cap.h"
 #include "frm_categorie_prezziar.h"
@@ -95,6 +96,7 @@ const std::vector<WindowEntry>& WindowTable() {
         QV_WINDOW(TfrmScadenziarioDettaglio, frmScadenziarioDettaglio, "Scadenze", 700, {}),
         QV_WINDOW(TfrmStampaEtichette, frmStampaEtichette, "Stampa Etichette", 19970, {}),
         QV_WINDOW(TfrmPass, frmPass, "Password", 0, {}),
+        QV_WINDOW(TfrmLavoraInRete, frmLavoraInRete, "Lavora in Rete", 150, {}),
         QV_WINDOW(TfrmColoriDett, frmColoriDett, "Colori", 0, {}),
         QV_WINDOW(TfrmTrovaCap, frmTrovaCap, "Trova Cap", 0, {{"frmTrovaCap", 9}}),
         QV_WINDOW(TfrmCategoriePrezziar, frmCategoriePrezziar, "Categorie Servizi", 1100, {{"frmCategoriePrezziar", 10}}),

@@ -3,6 +3,7 @@
 #include "connection.h"
 
 #include "helpers.h"
+#include "connection.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,6 +65,12 @@ ArchiveLocation LocateArchive(const QString& dataFolder) {
         where.isDefault = true;
         path = DefaultArchivePath(dataFolder);
     }
+    where.folder = ArchiveFolder(path, QFileInfo(where.pathFile).absolutePath());
+    if (IsServerAddress(path)) {
+        where.isServer = true;
+        where.path = path;
+        return where;
+    }
     // A relative path is read from the folder of percorso.txt, not from
     // wherever the program happened to be started.
     if (QFileInfo(path).isRelative()) path = QFileInfo(where.pathFile).absoluteDir().absoluteFilePath(path);
@@ -71,6 +78,7 @@ ArchiveLocation LocateArchive(const QString& dataFolder) {
     return where;
 }
 
-QString ArchiveLogFolder(const QString& archive, const QString& dataFolder) {
-    return IsServerAddress(archive) ? dataFolder : QFileInfo(archive).absolutePath();
+QString ArchiveFolder(const QString& archive, const QString& dataFolder) {
+    if (IsServerAddress(archive)) return QFileInfo(dataFolder).absoluteFilePath();
+    return QFileInfo(QFileInfo(archive).isRelative() ? QDir(dataFolder).absoluteFilePath(archive) : archive).absolutePath();
 }

@@ -28,14 +28,18 @@ QString DefaultArchivePath(const QString& dataFolder);
 struct ArchiveLocation {
     QString pathFile;  // percorso.txt
     QString text;      // what percorso.txt holds; null when it does not exist
-    QString path;      // the archive, absolute
+    QString path;      // the archive: an absolute file path, or a server address as written
+    QString folder;    // where its companion files go (log, update script)
     bool isDefault = false;  // percorso.txt names none: the folder's archivio.db
+    bool isServer = false;   // path is a server address
 };
 
 // Reads percorso.txt of the data folder: its first line names the archive,
-// a relative path counting from the folder of percorso.txt. Touches nothing.
+// a relative path counting from the folder of percorso.txt, or a server
+// address. Touches nothing.
 ArchiveLocation LocateArchive(const QString& dataFolder);
 
-// Where the technician's log and the update script of an archive live:
-// beside an archive file, or in the data folder for a server archive.
-QString ArchiveLogFolder(const QString& archive, const QString& dataFolder);
+// The folder of an archive's companion files (the log, the update script,
+// attached files): beside a file archive; the data folder for a server,
+// which has no folder of its own on this computer.
+QString ArchiveFolder(const QString& archive, const QString& dataFolder);

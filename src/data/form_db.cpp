@@ -4,6 +4,7 @@
 
 QString ComputerName;
 QString DatabasePath;
+QString DatabaseFolder;
 QString DatabaseBrowsePath;
 QString ConnectionString;
 QString ProgramDrive;

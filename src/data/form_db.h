@@ -9,7 +9,8 @@
 
 // Process-wide values of the data layer.
 extern QString ComputerName;        // key of every per-computer row
-extern QString DatabasePath;        // full path of the archive file
+extern QString DatabasePath;        // full path of the archive file, or a server address
+extern QString DatabaseFolder;      // the archive's companion files: log, update script, attached files
 extern QString DatabaseBrowsePath;  // starting point of folder choices
 extern QString ConnectionString;    // what the connection was opened with
 extern QString ProgramDrive;        // root of the program's own path

@@ -37,7 +37,7 @@ QString TfrmFilesDettaglio::StartFolder() {
     const QString folder =
         options.isOpen() && !options.isEmpty() ? options.field(QStringLiteral("CartellaFilesAssociati")).toString() : QString();
     if (!folder.trimmed().isEmpty()) return folder;
-    return WithTrailingSeparator(QFileInfo(DatabasePath).absolutePath()) + QStringLiteral("Files") + QDir::separator();
+    return WithTrailingSeparator(DatabaseFolder) + QStringLiteral("Files") + QDir::separator();
 }
 
 void TfrmFilesDettaglio::ButtonGetPictClick() {

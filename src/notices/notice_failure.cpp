@@ -4,9 +4,7 @@
 #include "event_log.h"
 #include "form_db.h"
 
-#include <QFileInfo>
-
 void ReportNoticeFailure(const QString& sentence, const QString& detail) {
-    WriteEventLog(QFileInfo(DatabasePath).absolutePath(), QStringLiteral("Quorvix"), sentence, detail);
+    WriteEventLog(DatabaseFolder, QStringLiteral("Quorvix"), sentence, detail);
     dialogs().message(sentence, QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
 }

@@ -21,7 +21,7 @@ const QString kProgram = QStringLiteral("Stampa");
 }  // namespace
 
 PreparedReport::PreparedReport(const QString& archivePath, const QString& computerName, const QString& programFolder)
-    : programFolder_(programFolder), archiveFolder_(ArchiveLogFolder(archivePath, ChooseDataFolder(programFolder))) {
+    : programFolder_(programFolder), archiveFolder_(ArchiveFolder(archivePath, ChooseDataFolder(programFolder))) {
     if (!IsServerAddress(archivePath) && !QFileInfo(archivePath).isFile())
         throw RunnerError(QStringLiteral("Archivio non trovato: %1").arg(archivePath));
     Connection connection;
@@ -120,8 +120,14 @@ int RunStampa(int argc, char** argv) {
     ComputerName = WorkstationName(system().computerName());
     if (!usage.isEmpty()) return fail(usage, {}, programFolder);
     // The same archive the program uses, unless the caller names one.
-    if (archive.isEmpty()) archive = LocateArchive(ChooseDataFolder(programFolder)).path;
-    const QString logFolder = ArchiveLogFolder(archive, ChooseDataFolder(programFolder));
+    QString logFolder;
+    if (archive.isEmpty()) {
+        const ArchiveLocation where = LocateArchive(ChooseDataFolder(programFolder));
+        archive = where.path;
+        logFolder = where.folder;
+    } else {
+        logFolder = ArchiveFolder(archive, IsServerAddress(archive) ? ChooseDataFolder(programFolder) : QString());
+    }
 
     try {
         const PreparedReport report(archive, ComputerName, programFolder);

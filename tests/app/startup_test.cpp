@@ -2,6 +2,7 @@
 #include "archive.h"
 #include "form1.h"
 #include "form_db.h"
+#include "frm_lavora_in_rete.h"
 #include "frm_pass.h"
 #include "frm_promemoria_scadenze.h"
 #include "helpers.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -128,10 +130,19 @@ TEST(DatabaseLocation, AMissingArchiveIsReportedAndAnotherCanBeChosen) {
 
         // The window stays usable: "Lavora in Rete" points it at another
         // archive, and the start-up goes on with that one.
-        dialogs.expectOpenFile(chosen);
+        dialogs.expectModal("frmLavoraInRete", [&](Form&) {
+            EXPECT_TRUE(frmLavoraInRete->optFile->isChecked());
+            EXPECT_EQ(frmLavoraInRete->txtPercorso->text(), missing);
+            EXPECT_TRUE(frmLavoraInRete->txtPercorso->hasFocus());
+            dialogs.expectOpenFile(chosen);
+            frmLavoraInRete->btnSfoglia->click();
+            EXPECT_EQ(frmLavoraInRete->txtPercorso->text(), chosen);
+            frmLavoraInRete->btnOK->click();
+        });
         Form1->btnLavoraRete->click();
         ASSERT_EQ(dialogs.choosers().size(), 1);
         EXPECT_EQ(dialogs.choosers()[0].filter, "Database|archivio.db");
+        EXPECT_EQ(dialogs.choosers()[0].folder, share.path() + "/vecchio");
         EXPECT_TRUE(Form1->startupDone());
         EXPECT_EQ(form_DB->Connessione.path(), chosen);
         EXPECT_EQ(ReadTextFile(PathFile(p)), chosen + "\n");
@@ -162,10 +173,27 @@ TEST(DatabaseLocation, LavoraInReteKeepsTheArchiveWhenTheChoiceCannotBeOpened) {
     QTemporaryDir share;
     const QString broken = share.path() + "/archivio.db";
     ASSERT_TRUE(WriteTextFile(broken, "questo non è un archivio"));
-    dialogs.expectOpenFile(broken);
-    dialogs.expectMessage(QString("Impossibile aprire il database %1: file is not a database").arg(broken), "");
-    dialogs.expectOpenFile("");  // a cancelled choice changes nothing either
+    // A choice that cannot be opened is told and the window stays open with
+    // it; "Annulla", Esc and a cancelled "Sfoglia..." change nothing.
+    dialogs.expectModal("frmLavoraInRete", [&](Form&) {
+        frmLavoraInRete->txtPercorso->clear();
+        QTest::keyClicks(frmLavoraInRete->txtPercorso, broken);
+        dialogs.expectMessage(QString("Impossibile aprire il database %1: file is not a database").arg(broken), "");
+        frmLavoraInRete->btnOK->click();
+        EXPECT_TRUE(frmLavoraInRete->isVisible());
+        EXPECT_EQ(frmLavoraInRete->txtPercorso->text(), broken);
+        dialogs.expectOpenFile("");
+        frmLavoraInRete->btnSfoglia->click();
+        EXPECT_EQ(frmLavoraInRete->txtPercorso->text(), broken);
+        frmLavoraInRete->btnAnnulla->click();
+    });
     Form1->btnLavoraRete->click();
+    dialogs.expectModal("frmLavoraInRete", [&](Form&) {
+        EXPECT_EQ(frmLavoraInRete->txtPercorso->text(), p.archivePath());
+        QTest::keyClicks(frmLavoraInRete->txtPercorso, "x");
+        QTest::keyClick(frmLavoraInRete->txtPercorso, Qt::Key_Escape);
+        EXPECT_FALSE(frmLavoraInRete->isVisible());
+    });
     Form1->btnLavoraRete->click();
     EXPECT_EQ(form_DB->Connessione.path(), p.archivePath());
     EXPECT_TRUE(form_DB->Connessione.isOpen());

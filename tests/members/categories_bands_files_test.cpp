@@ -119,7 +119,7 @@ TEST_F(MemberArchives, FilesRecordTheChosenFileAndOpenIt) {
     const QString small = makeFile("nota", 1023);
     const QString pdf = makeFile("verbale.2024.pdf", 2048);
     EXPECT_EQ(TfrmFilesDettaglio::StartFolder(),
-              QFileInfo(t.archivePath()).absolutePath() + "/Files/");
+              t.folder() + "/Files/");
 
     ASSERT_TRUE(members().locate("Id", 2));
     frmGrigliaAssociati->RequeryMemberDetails();

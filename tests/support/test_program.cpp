@@ -30,6 +30,7 @@ TestProgram::TestProgram(const QString& computerName) {
     HelpFilePath = QStringLiteral(QUORVIX_MANUAL_DIR "/index.html");
     form_DB->FormCreate(computerName, folder_ + QStringLiteral("/Quorvix"));
     DatabasePath = archivePath();
+    DatabaseFolder = folder_;
     Log::setFolder(folder_);
     form_DB->Connessione.open(DatabasePath);
     Form1->cmdConnessioneClick();
