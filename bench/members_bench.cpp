@@ -1,11 +1,15 @@
 // The members window on a generated archive of 100,000 members with
 // 500,000 deadlines and 200,000 calendar entries: opening the list, one
 // keystroke of "cerca", a title-click sort, and the detail lists of one
-// member, beside a raw SQLite scan of the list's statement.
+// member, beside a raw SQLite scan of the list's statement. With a local
+// PostgreSQL server (the tests' own), the same list and keystroke on a server
+// archive copied from the generated file, beside a raw libpq scan.
 #include "form1.h"
 #include "form_db.h"
 #include "frm_griglia_associati.h"
+#include "archive.h"
 #include "generated_archive.h"
+#include "jet_sql.h"
 #include "program.h"
 
 #include <QApplication>
@@ -16,15 +20,22 @@
 
 #include <memory>
 
+#ifdef QUORVIX_BENCH_SERVER
+#include "pg_test_server.h"
+
+#include <libpq-fe.h>
+#endif
+
 namespace {
 
 const char* const kMembersSql = "select  * from Associati Order by NominativoVisualizzato";
 
+// One program at a time, on the file archive or on its copy on the server.
 struct Running {
     QTemporaryDir dir;
+    QString archive;
     std::unique_ptr<Program> program;
-    Running() {
-        const QString path = GeneratedArchive({100000, 500000, 200000});
+    explicit Running(const QString& path) : archive(path) {
         program = std::make_unique<Program>(dir.path());
         form_DB->FormCreate("PC1", dir.filePath("Quorvix"));
         form_DB->Connessione.open(path);
@@ -33,13 +44,23 @@ struct Running {
     }
 };
 
-Running& Shared() {
-    static Running running;
-    return running;
+QString FileArchive() { return GeneratedArchive({100000, 500000, 200000}); }
+
+// Ended in main, while the application still exists.
+std::unique_ptr<Running> running;
+
+Running& Shared(const QString& archive) {
+    if (!running || running->archive != archive) {
+        running.reset();
+        running = std::make_unique<Running>(archive);
+    }
+    return *running;
 }
 
+Running& Shared() { return Shared(FileArchive()); }
+
 void BM_RawSqliteScanOfTheMembersStatement(benchmark::State& state) {
-    const QString path = GeneratedArchive({100000, 500000, 200000});
+    const QString path = FileArchive();
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     for (auto _ : state) {
@@ -64,8 +85,7 @@ void BM_RawSqliteScanOfTheMembersStatement(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSqliteScanOfTheMembersStatement)->Unit(benchmark::kMillisecond);
 
-void BM_MembersListOpen(benchmark::State& state) {
-    Shared();
+void MembersListOpen(benchmark::State& state) {
     Dataset& members = *form_DB->TableAssociati;
     for (auto _ : state) {
         members.close();
@@ -75,10 +95,13 @@ void BM_MembersListOpen(benchmark::State& state) {
         benchmark::DoNotOptimize(members.recordCount());
     }
 }
+void BM_MembersListOpen(benchmark::State& state) {
+    Shared();
+    MembersListOpen(state);
+}
 BENCHMARK(BM_MembersListOpen)->Unit(benchmark::kMillisecond);
 
-void BM_MembersSearchKeystroke(benchmark::State& state) {
-    Shared();
+void MembersSearchKeystroke(benchmark::State& state) {
     frmGrigliaAssociati->BitBtn3Click();
     QLineEdit* name = frmGrigliaAssociati->search("Edit1");
     const QString texts[] = {"R", "Ro", "Ros"};
@@ -89,6 +112,10 @@ void BM_MembersSearchKeystroke(benchmark::State& state) {
         benchmark::DoNotOptimize(form_DB->TableAssociati->recordCount());
     }
     frmGrigliaAssociati->BitBtn3Click();
+}
+void BM_MembersSearchKeystroke(benchmark::State& state) {
+    Shared();
+    MembersSearchKeystroke(state);
 }
 BENCHMARK(BM_MembersSearchKeystroke)->Unit(benchmark::kMillisecond);
 
@@ -110,6 +137,66 @@ void BM_RequeryMemberDetails(benchmark::State& state) {
 }
 BENCHMARK(BM_RequeryMemberDetails)->Unit(benchmark::kMillisecond);
 
+#ifdef QUORVIX_BENCH_SERVER
+// The generated archive copied once onto the local server; the copy itself is
+// the first figure (what moving an office of this size costs).
+QString ServerArchive(benchmark::State* timing = nullptr) {
+    static QString address;
+    if (!address.isEmpty()) return address;
+    PgTestServer& server = PgTestServer::instance();
+    const QString database = server.uniqueDatabaseName(QStringLiteral("bench"));
+    server.createDatabase(database);
+    Connection source;
+    source.open(FileArchive());
+    if (timing) timing->ResumeTiming();
+    Archive::copy(source, server.address(database));
+    if (timing) timing->PauseTiming();
+    address = server.address(database);
+    return address;
+}
+
+void BM_CopyFileToServer(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        ServerArchive(&state);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CopyFileToServer)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RawServerScanOfTheMembersStatement(benchmark::State& state) {
+    const QString address = ServerArchive();
+    pg_conn* conn = PQconnectdb(address.toUtf8().constData());
+    const QByteArray sql = JetSql::translate(kMembersSql, JetSql::Dialect::PostgreSQL).toUtf8();
+    for (auto _ : state) {
+        PGresult* result = PQexec(conn, sql.constData());
+        const int rows = PQntuples(result), columns = PQnfields(result);
+        qint64 bytes = 0;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                benchmark::DoNotOptimize(PQgetvalue(result, r, c));
+                bytes += PQgetlength(result, r, c);
+            }
+        PQclear(result);
+        benchmark::DoNotOptimize(bytes);
+    }
+    PQfinish(conn);
+}
+BENCHMARK(BM_RawServerScanOfTheMembersStatement)->Unit(benchmark::kMillisecond);
+
+void BM_MembersListOpenOnServer(benchmark::State& state) {
+    Shared(ServerArchive());
+    MembersListOpen(state);
+}
+BENCHMARK(BM_MembersListOpenOnServer)->Unit(benchmark::kMillisecond);
+
+void BM_MembersSearchKeystrokeOnServer(benchmark::State& state) {
+    Shared(ServerArchive());
+    MembersSearchKeystroke(state);
+}
+BENCHMARK(BM_MembersSearchKeystrokeOnServer)->Unit(benchmark::kMillisecond);
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,6 +205,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    running.reset();
     benchmark::Shutdown();
     return 0;
 }

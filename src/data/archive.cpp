@@ -1,14 +1,14 @@
 #include "archive.h"
 
 #include "database_error.h"
+#include "engine.h"
+#include "jet_sql.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include "engine.h"
-#include "jet_sql.h"
 
 namespace {
 
@@ -141,17 +141,33 @@ void CopyRows(Connection& source, Connection& target, const TableCopy& table, co
         names += u'[' + info.name + u']';
         marks += u'?';
     }
-    Statement write(target, QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table.name, names, marks));
+    // Many rows to a statement: a server answers each statement over the
+    // network, and both engines take far more than these parameters at once.
+    const int batch = std::clamp(30000 / std::max(n, 1), 1, 200);
+    auto insertOf = [&](int count) {
+        QString values;
+        for (int k = 0; k < count; ++k) values += (k ? QStringLiteral(", (") : QStringLiteral("(")) + marks + u')';
+        return QStringLiteral("INSERT INTO [%1] (%2) VALUES %3").arg(table.name, names, values);
+    };
+    Statement write(target, insertOf(batch));
+    QVariantList pending;
+    pending.reserve(batch * n);
+    auto flush = [&](Statement& statement) {
+        for (int i = 0; i < pending.size(); ++i) statement.bind(i + 1, pending[i]);
+        statement.step();
+        statement.reset();
+        pending.clear();
+    };
     qint64 rows = 0;
     while (read.step()) {
-        for (int i = 0; i < n; ++i) {
-            // A yes/no read as Null stays Null.
-            const QVariant v = read.isNull(i) ? QVariant() : read.value(i, types[i]);
-            write.bind(i + 1, v);
-        }
-        write.step();
-        write.reset();
+        // A yes/no read as Null stays Null.
+        for (int i = 0; i < n; ++i) pending << (read.isNull(i) ? QVariant() : read.value(i, types[i]));
+        if (pending.size() == batch * n) flush(write);
         if (progress && ++rows % 1000 == 0) progress(table.name, rows);
+    }
+    if (!pending.isEmpty()) {
+        Statement last(target, insertOf(int(pending.size() / n)));
+        flush(last);
     }
     if (progress) progress(table.name, rows);
     // The keys given out stay given out: the next new row gets a new key.

@@ -454,7 +454,8 @@ std::unique_ptr<Engine> OpenServerEngine(const QString& address, const QString& 
         Log::error(QStringLiteral("Collegamento a %1 non riuscito: %2").arg(address, detail));
         const bool refused = session->conn && (PQconnectionNeedsPassword(session->conn) ||
                                                detail.contains(QLatin1String("password authentication failed")) ||
-                                               detail.contains(QLatin1String("no password supplied")));
+                                               detail.contains(QLatin1String("no password supplied")) ||
+                                               (detail.contains(QLatin1String("role \"")) && detail.contains(QLatin1String("does not exist"))));
         if (refused)
             throw DatabaseError(QStringLiteral("Il server dell'archivio %1 non ha accettato l'utente o la password.").arg(address));
         if (detail.contains(QLatin1String("does not exist")))

@@ -210,6 +210,7 @@ TEST(ServerArchive, ServerRefusalsAreItalianSentences) {
         {QStringLiteral("postgresql://quorvix@127.0.0.1:1/x"), true, "non risponde"},
         {QStringLiteral("postgresql://quorvix@127.0.0.1:%1/%2").arg(port).arg(archive.database), true, "non ha accettato"},
         {QStringLiteral("postgresql://quorvix@127.0.0.1:%1/manca_del_tutto").arg(port), false, "non esiste"},
+        {QStringLiteral("postgresql://sconosciuto@127.0.0.1:%1/%2").arg(port).arg(archive.database), false, "non ha accettato"},
     };
     for (const auto& [address, wrongPassword, expected] : addresses) {
         Connection probe;
