@@ -68,7 +68,10 @@ int RunSql(const QString& path, const QStringList& statements) {
     OpenExisting(c, path);
     // Each statement runs on its own: one that fails changes nothing and stops the run.
     for (const QString& sql : statements) {
-        c.transaction([&] {
+        // A query reads one state of the archive without holding back other
+        // workstations' writes while its rows are printed.
+        const bool query = sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+        auto run = [&] {
             Statement st(c, sql);
             bool row = st.step();
             const int columns = st.columnCount();
@@ -91,7 +94,19 @@ int RunSql(const QString& path, const QStringList& statements) {
                 out() << line.join(u'\t') << '\n';
             }
             out().flush();
-        });
+        };
+        if (!query) {
+            c.transaction(run);
+            continue;
+        }
+        c.beginSnapshot();
+        try {
+            run();
+        } catch (...) {
+            c.rollback();
+            throw;
+        }
+        c.rollback();
     }
     return 0;
 }
