@@ -1,6 +1,7 @@
 #include "archive.h"
 #include "database_error.h"
 #include "test_archive.h"
+#include "quorvix_db_tool.h"
 
 #include <QFile>
 #include <QProcess>
@@ -87,19 +88,6 @@ TEST(Connection, TransactionAppliesAllOrNothing) {
                  DatabaseError);
     EXPECT_EQ(Count(c, "select count(*) from Reparti"), 0);
     EXPECT_FALSE(c.inTransaction());
-}
-
-// The administrators' tool, run as a separate program.
-struct ToolRun {
-    int code;
-    QString out, err;
-};
-
-ToolRun Tool(const QStringList& args) {
-    QProcess p;
-    p.start(QUORVIX_DB_EXE, args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 TEST(QuorvixDb, CreateSqlCheckBackup) {

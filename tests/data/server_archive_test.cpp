@@ -6,6 +6,7 @@
 #include "helpers.h"
 #include "pg_test_server.h"
 #include "test_archive.h"
+#include "quorvix_db_tool.h"
 
 #include <QFile>
 #include <QProcess>
@@ -292,18 +293,6 @@ TEST(ServerArchive, ACopyThatFailsLeavesTheDestinationEmpty) {
     source.execute("create table Estranea (Id COUNTER, Testo TEXT)");
     EXPECT_THROW(Archive::copy(source, dir.filePath("nuovo.db")), DatabaseError);
     EXPECT_FALSE(QFile::exists(dir.filePath("nuovo.db")));
-}
-
-struct ToolRun {
-    int code;
-    QString out, err;
-};
-
-ToolRun Tool(const QStringList& args) {
-    QProcess p;
-    p.start(QUORVIX_DB_EXE, args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 TEST(ServerArchive, TheToolCreatesChecksBacksUpAndMovesServerArchives) {
