@@ -60,10 +60,9 @@ TfrmDitta::TfrmDitta(QWidget* parent)
     addBeside(QStringLiteral("DBLookupComboBox1"), {Button4});
     OnClick(Button4, this, [this] { Button4Click(); });
 
-    bitSalva = new SpeedButton(QStringLiteral("Salva"), QStringLiteral("Salva le modifiche effettuate"), this);
-    bitSalva->setObjectName(QStringLiteral("bitSalva"));
-    toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdHelp), bitSalva);
-    OnClick(bitSalva, this, [this] { bitSalvaClick(); });
+    bitSalva = AddToolbarButton(toolbarLayout(), spdHelp, this, "bitSalva",
+                                QStringLiteral("Salva"), QStringLiteral("Salva le modifiche effettuate"),
+                                [this] { bitSalvaClick(); });
 
     connect(input<DBLookupComboBox>(QStringLiteral("DBLookupComboBox1")), &DBLookupComboBox::itemChosen, this,
             [this] { DBLookupComboBox1Click(); });

@@ -33,12 +33,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     return b;
 }
 
-SpeedButton* MakeSpeedButton(QWidget* parent, const char* name, const QString& caption, const QString& hint) {
-    auto* b = new SpeedButton(caption, hint, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items) {
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
@@ -72,10 +66,10 @@ TfrmOpzioni::TfrmOpzioni(QWidget* parent)
         {.control = "DBCheckBox18", .column = "PromemoriaScadenze", .kind = InputKind::Check},
         {.control = "DBCheckBox2", .column = "NumeroRicevutaConsecutivoSempre", .kind = InputKind::Check},
     });
-    SpeedButton20 = MakeSpeedButton(this, "SpeedButton20", QStringLiteral("Scegli..."), QStringLiteral("Scegli la cartella"));
-    SpeedButton19 = MakeSpeedButton(this, "SpeedButton19", QStringLiteral("Apri"), QStringLiteral("Apri la cartella"));
-    SpeedButton5 = MakeSpeedButton(this, "SpeedButton5", QStringLiteral("Scegli..."), QStringLiteral("Scegli la cartella"));
-    SpeedButton2 = MakeSpeedButton(this, "SpeedButton2", QStringLiteral("Apri"), QStringLiteral("Apri la cartella"));
+    SpeedButton20 = NamedSpeedButton(this, "SpeedButton20", QStringLiteral("Scegli..."), QStringLiteral("Scegli la cartella"));
+    SpeedButton19 = NamedSpeedButton(this, "SpeedButton19", QStringLiteral("Apri"), QStringLiteral("Apri la cartella"));
+    SpeedButton5 = NamedSpeedButton(this, "SpeedButton5", QStringLiteral("Scegli..."), QStringLiteral("Scegli la cartella"));
+    SpeedButton2 = NamedSpeedButton(this, "SpeedButton2", QStringLiteral("Apri"), QStringLiteral("Apri la cartella"));
     addBeside(QStringLiteral("DBEdit1"), {SpeedButton20, SpeedButton19});
     addBeside(QStringLiteral("DBEdit3"), {SpeedButton5, SpeedButton2});
     OnClick(SpeedButton20, this, [this] { SpeedButton20Click(); });

@@ -42,10 +42,8 @@ TfrmRealizzazione::TfrmRealizzazione(QWidget* parent)
     : Form(WindowFacts(QStringLiteral("TfrmRealizzazione")), parent) {
     auto* outer = new QVBoxLayout(this);
     auto* toolbar = new QHBoxLayout;
-    spdIndietro = new SpeedButton(QStringLiteral("Indietro"), QStringLiteral("Torna Indietro"), this);
-    spdIndietro->setObjectName(QStringLiteral("spdIndietro"));
-    spdHelp = new SpeedButton(QStringLiteral("Aiuto"), QString(), this);
-    spdHelp->setObjectName(QStringLiteral("spdHelp"));
+    spdIndietro = NamedSpeedButton(this, "spdIndietro", QStringLiteral("Indietro"), QStringLiteral("Torna Indietro"));
+    spdHelp = NamedSpeedButton(this, "spdHelp", QStringLiteral("Aiuto"));
     toolbar->addWidget(spdIndietro);
     toolbar->addWidget(spdHelp);
     toolbar->addStretch();

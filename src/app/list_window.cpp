@@ -27,8 +27,7 @@ ListWindow::ListWindow(const QString& className, Dataset* dataset, QWidget* pare
     outer_ = new QVBoxLayout(this);
     auto* toolbar = toolbar_ = new QHBoxLayout;
     auto button = [&](SpeedButton*& b, const char* name, const char* text, const char* hint) {
-        b = new SpeedButton(QString::fromUtf8(text), QString::fromUtf8(hint), this);
-        b->setObjectName(QString::fromUtf8(name));
+        b = NamedSpeedButton(this, name, QString::fromUtf8(text), QString::fromUtf8(hint));
         toolbar->addWidget(b);
     };
     button(spdHelp, "spdHelp", "Aiuto", "");

@@ -26,14 +26,10 @@ RecordWindow::RecordWindow(const QString& className, Dataset* dataset, QWidget* 
     setCloseBox(false);
     auto* outer = new QVBoxLayout(this);
     auto* toolbar = toolbar_ = new QHBoxLayout;
-    spdAnnulla = new SpeedButton(QStringLiteral("Annulla"), QStringLiteral("Torna indietro senza salvare"), this);
-    spdAnnulla->setObjectName(QStringLiteral("spdAnnulla"));
-    spdSalva = new SpeedButton(QStringLiteral("Salva"), QStringLiteral("Sava le modifiche effettuate"), this);
-    spdSalva->setObjectName(QStringLiteral("spdSalva"));
-    spdHelp = new SpeedButton(QStringLiteral("Aiuto"), QString(), this);
-    spdHelp->setObjectName(QStringLiteral("spdHelp"));
-    spdIndietro = new SpeedButton(QStringLiteral("Indietro"), QString(), this);
-    spdIndietro->setObjectName(QStringLiteral("spdIndietro"));
+    spdAnnulla = NamedSpeedButton(this, "spdAnnulla", QStringLiteral("Annulla"), QStringLiteral("Torna indietro senza salvare"));
+    spdSalva = NamedSpeedButton(this, "spdSalva", QStringLiteral("Salva"), QStringLiteral("Sava le modifiche effettuate"));
+    spdHelp = NamedSpeedButton(this, "spdHelp", QStringLiteral("Aiuto"));
+    spdIndietro = NamedSpeedButton(this, "spdIndietro", QStringLiteral("Indietro"));
     for (SpeedButton* b : {spdAnnulla, spdSalva, spdHelp, spdIndietro}) toolbar->addWidget(b);
     toolbar->addStretch();
     outer->addLayout(toolbar);

@@ -31,11 +31,9 @@ TForm2::TForm2(QWidget* parent)
                 {"Categoria", 160, "Categoria"}});
     DBGrid1->setMultiSelect(true);
 
-    spdCopia = new SpeedButton(QStringLiteral("Copia"),
-                               QStringLiteral("effettua una copia del record attualmente selezionato...."), this);
-    spdCopia->setObjectName(QStringLiteral("spdCopia"));
-    toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdAggiorna) + 1, spdCopia);
-    OnClick(spdCopia, this, [this] { spdCopiaClick(); });
+    spdCopia = AddToolbarButton(toolbarLayout(), spdIndietro, this, "spdCopia",
+                                QStringLiteral("Copia"), QStringLiteral("effettua una copia del record attualmente selezionato...."),
+                                [this] { spdCopiaClick(); });
 
     addSearchBoxes(QStringLiteral("Cerca Per:"),
                    {{"Edit2", "Descrizione", "Descrizione"},

@@ -31,8 +31,7 @@ TForm3::TForm3(QWidget* parent)
     setRequiredOrder({QStringLiteral("DBEdit3"), QStringLiteral("DBEdit2")});
 
     auto small = [this](SpeedButton*& b, const char* name, const char* caption) {
-        b = new SpeedButton(QString::fromUtf8(caption), QString(), this);
-        b->setObjectName(QString::fromUtf8(name));
+        b = NamedSpeedButton(this, name, QString::fromUtf8(caption));
     };
     small(SpeedButton12, "SpeedButton12", "+");
     small(SpeedButton13, "SpeedButton13", "...");

@@ -22,12 +22,6 @@ namespace {
 
 const QString kError = QStringLiteral("Messaggio di errore");
 
-SpeedButton* SmallButton(const char* name, const char* caption, const char* hint, QWidget* parent) {
-    auto* b = new SpeedButton(QString::fromUtf8(caption), QString::fromUtf8(hint), parent);
-    b->setObjectName(QString::fromUtf8(name));
-    return b;
-}
-
 qint64 KeyOf(const QVariant& value) { return value.isNull() ? 0 : value.toLongLong(); }
 
 }  // namespace
@@ -88,12 +82,12 @@ TfrmCalendario::TfrmCalendario(QWidget* parent)
         {.control = "DBCheckBox1", .label = "Conclusa", .column = "Conclusa", .kind = InputKind::Check},
     });
 
-    SpeedButton7 = SmallButton("SpeedButton7", "+", "Nuova tipologia", this);
-    SpeedButton8 = SmallButton("SpeedButton8", "...", "Apri la tipologia", this);
-    SpeedButton5 = SmallButton("SpeedButton5", "+", "Nuovo personale", this);
-    SpeedButton6 = SmallButton("SpeedButton6", "...", "Apri il personale", this);
-    SpeedButton9 = SmallButton("SpeedButton9", "+", "Nuovo associato", this);
-    SpeedButton3 = SmallButton("SpeedButton3", "...", "Apri l'associato", this);
+    SpeedButton7 = NamedSpeedButton(this, "SpeedButton7", QStringLiteral("+"), QStringLiteral("Nuova tipologia"));
+    SpeedButton8 = NamedSpeedButton(this, "SpeedButton8", QStringLiteral("..."), QStringLiteral("Apri la tipologia"));
+    SpeedButton5 = NamedSpeedButton(this, "SpeedButton5", QStringLiteral("+"), QStringLiteral("Nuovo personale"));
+    SpeedButton6 = NamedSpeedButton(this, "SpeedButton6", QStringLiteral("..."), QStringLiteral("Apri il personale"));
+    SpeedButton9 = NamedSpeedButton(this, "SpeedButton9", QStringLiteral("+"), QStringLiteral("Nuovo associato"));
+    SpeedButton3 = NamedSpeedButton(this, "SpeedButton3", QStringLiteral("..."), QStringLiteral("Apri l'associato"));
     addBeside(QStringLiteral("DBLookupComboBox4"), {SpeedButton7, SpeedButton8});
     addBeside(QStringLiteral("DBLookupComboBox3"), {SpeedButton5, SpeedButton6});
     addBeside(QStringLiteral("DBLookupComboBox1"), {SpeedButton9, SpeedButton3});

@@ -46,10 +46,9 @@ TfrmGrigliaCalendario::TfrmGrigliaCalendario(QWidget* parent)
                 {"Personale", 180, "Personale"},
                 {"Note", 360, "Note"}});
 
-    SpeedButton4 = new SpeedButton(QStringLiteral("Esporta Calendario"), QStringLiteral("Esporta i dati in formato ICal"), this);
-    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
-    toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdHelp) + 1, SpeedButton4);
-    OnClick(SpeedButton4, this, [this] { SpeedButton4Click(); });
+    SpeedButton4 = AddToolbarButton(toolbarLayout(), spdAggiorna, this, "SpeedButton4",
+                                    QStringLiteral("Esporta Calendario"), QStringLiteral("Esporta i dati in formato ICal"),
+                                    [this] { SpeedButton4Click(); });
 
     // Enter in a box runs the search; the boxes do not filter while typing.
     addSearchBoxes(QStringLiteral("Ricerca per"),

@@ -34,10 +34,8 @@ TfrmPromemoriaScadenze::TfrmPromemoriaScadenze(QWidget* parent)
     setWindowState(Qt::WindowMaximized);
     auto* outer = new QVBoxLayout(this);
     auto* toolbar = new QHBoxLayout;
-    spdHelp = new SpeedButton(QStringLiteral("Aiuto"), QString(), this);
-    spdHelp->setObjectName(QStringLiteral("spdHelp"));
-    spdIndietro = new SpeedButton(QStringLiteral("Indietro"), QStringLiteral("Torna Indietro"), this);
-    spdIndietro->setObjectName(QStringLiteral("spdIndietro"));
+    spdHelp = NamedSpeedButton(this, "spdHelp", QStringLiteral("Aiuto"));
+    spdIndietro = NamedSpeedButton(this, "spdIndietro", QStringLiteral("Indietro"), QStringLiteral("Torna Indietro"));
     toolbar->addWidget(spdHelp);
     toolbar->addWidget(spdIndietro);
     toolbar->addStretch();

@@ -56,8 +56,7 @@ TfrmScadenziarioDettaglio::TfrmScadenziarioDettaglio(QWidget* parent)
         b->setFocusPolicy(Qt::NoFocus);  // Enter and the arrows move between the inputs
     };
     auto small = [this](SpeedButton*& b, const char* name, const char* caption, const char* hint) {
-        b = new SpeedButton(QString::fromUtf8(caption), QString::fromUtf8(hint), this);
-        b->setObjectName(QString::fromUtf8(name));
+        b = NamedSpeedButton(this, name, QString::fromUtf8(caption), QString::fromUtf8(hint));
     };
     push(Button2, "Button2", "Oggi");
     push(Button1, "Button1", "Oggi");

@@ -23,10 +23,8 @@ TfrmStampaScadenziario::TfrmStampaScadenziario(QWidget* parent)
     : Form(WindowFacts(QStringLiteral("TfrmStampaScadenziario")), parent) {
     auto* outer = new QVBoxLayout(this);
     auto* toolbar = new QHBoxLayout;
-    spdHelp = new SpeedButton(QStringLiteral("Aiuto"), QString(), this);
-    spdHelp->setObjectName(QStringLiteral("spdHelp"));
-    spdIndietro = new SpeedButton(QStringLiteral("Indietro"), QString(), this);
-    spdIndietro->setObjectName(QStringLiteral("spdIndietro"));
+    spdHelp = NamedSpeedButton(this, "spdHelp", QStringLiteral("Aiuto"));
+    spdIndietro = NamedSpeedButton(this, "spdIndietro", QStringLiteral("Indietro"));
     toolbar->addWidget(spdHelp);
     toolbar->addWidget(spdIndietro);
     toolbar->addStretch();
@@ -61,9 +59,8 @@ TfrmStampaScadenziario::TfrmStampaScadenziario(QWidget* parent)
     maskA = new MaskEdit(this);
     maskA->setObjectName(QStringLiteral("maskA"));
     for (MaskEdit* m : {maskDa, maskA}) m->setMaximumWidth(120);
-    SpeedButton9 = new SpeedButton(QStringLiteral("Crea Grafico"),
-                                   QStringLiteral("Visualizza in stampa il grafico della statistica"), this);
-    SpeedButton9->setObjectName(QStringLiteral("SpeedButton9"));
+    SpeedButton9 = NamedSpeedButton(this, "SpeedButton9",
+                                    QStringLiteral("Crea Grafico"), QStringLiteral("Visualizza in stampa il grafico della statistica"));
     chartRow->addWidget(new QLabel(QStringLiteral("Dalla data"), this));
     chartRow->addWidget(maskDa);
     chartRow->addWidget(new QLabel(QStringLiteral("alla data"), this));

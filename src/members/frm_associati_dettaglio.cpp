@@ -79,10 +79,9 @@ const QStringList& MemberColourNames() {
 TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
     : RecordWindow(QStringLiteral("TfrmAssociatiDettaglio"), form_DB->TableAssociati, parent) {
     useSaveAndRelocate(true);
-    spdPrivacy = new SpeedButton(QStringLiteral("Stampa"), QStringLiteral("Stampa della Privacy"), this);
-    spdPrivacy->setObjectName(QStringLiteral("spdPrivacy"));
-    toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdIndietro), spdPrivacy);
-    OnClick(spdPrivacy, this, [this] { spdPrivacyClick(); });
+    spdPrivacy = AddToolbarButton(toolbarLayout(), spdIndietro, this, "spdPrivacy",
+                                  QStringLiteral("Stampa"), QStringLiteral("Stampa della Privacy"),
+                                  [this] { spdPrivacyClick(); });
 
     setPages({QStringLiteral("  Anagrafica  "), QStringLiteral("  Servizi  "), QStringLiteral("  Files  "),
               QStringLiteral("  Scadenziario  "), QStringLiteral("  Calendario  "), QStringLiteral("  Altro  ")});
@@ -184,10 +183,8 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
 
     auto glyphs = [this](const char* beside, SpeedButton*& add, const char* addName, SpeedButton*& open,
                          const char* openName, std::function<void()> onAdd, std::function<void()> onOpen) {
-        add = new SpeedButton(QStringLiteral("+"), QStringLiteral("Nuovo"), this);
-        add->setObjectName(QString::fromLatin1(addName));
-        open = new SpeedButton(QStringLiteral("..."), QStringLiteral("Apri la scheda"), this);
-        open->setObjectName(QString::fromLatin1(openName));
+        add = NamedSpeedButton(this, addName, QStringLiteral("+"), QStringLiteral("Nuovo"));
+        open = NamedSpeedButton(this, openName, QStringLiteral("..."), QStringLiteral("Apri la scheda"));
         for (SpeedButton* b : {add, open}) b->setFocusPolicy(Qt::NoFocus);
         connect(add, &QAbstractButton::clicked, this, std::move(onAdd));
         connect(open, &QAbstractButton::clicked, this, std::move(onOpen));
@@ -331,8 +328,7 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
 
 SpeedButton* TfrmAssociatiDettaglio::button(const char* name, const char* text, const char* hint,
                                             void (TfrmAssociatiDettaglio::*click)()) {
-    auto* b = new SpeedButton(QString::fromUtf8(text), QString::fromUtf8(hint), this);
-    b->setObjectName(QString::fromLatin1(name));
+    SpeedButton* b = NamedSpeedButton(this, name, QString::fromUtf8(text), QString::fromUtf8(hint));
     OnClick(b, this, [this, click] { (this->*click)(); });
     return b;
 }

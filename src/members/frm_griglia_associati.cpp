@@ -36,21 +36,15 @@ TfrmGrigliaAssociati::TfrmGrigliaAssociati(QWidget* parent)
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
 
-    // The exchange and e-mail buttons sit between "Ricarica" and "Indietro".
-    int at = toolbarLayout()->indexOf(spdAggiorna) + 1;
-    auto button = [&](SpeedButton*& b, const char* name, const char* text, const char* hint) {
-        b = new SpeedButton(QString::fromUtf8(text), QString::fromUtf8(hint), this);
-        b->setObjectName(QString::fromUtf8(name));
-        toolbarLayout()->insertWidget(at++, b);
+    // The exchange and e-mail buttons stand before "Indietro".
+    auto own = [this](const char* name, const char* caption, const char* hint, std::function<void()> click) {
+        return AddToolbarButton(toolbarLayout(), spdIndietro, this, name, QString::fromUtf8(caption), QString::fromUtf8(hint),
+                                std::move(click));
     };
-    button(btImportaVCard, "btImportaVCard", "Importa Vcard", "Importa in archivio i Dati di una VCard");
-    button(btEsportaVCard, "btEsportaVCard", "Esporta Vcard", "Esporta i record selezionati in Vcard");
-    button(spdCopyEmail, "spdCopyEmail", "Copia Email", "");
-    button(spdEmail, "spdEmail", "Invia Email", "");
-    OnClick(btImportaVCard, this, [this] { btImportaVCardClick(); });
-    OnClick(btEsportaVCard, this, [this] { btEsportaVCardClick(); });
-    OnClick(spdCopyEmail, this, [this] { spdCopyEmailClick(); });
-    OnClick(spdEmail, this, [this] { spdEmailClick(); });
+    btImportaVCard = own("btImportaVCard", "Importa Vcard", "Importa in archivio i Dati di una VCard", [this] { btImportaVCardClick(); });
+    btEsportaVCard = own("btEsportaVCard", "Esporta Vcard", "Esporta i record selezionati in Vcard", [this] { btEsportaVCardClick(); });
+    spdCopyEmail = own("spdCopyEmail", "Copia Email", "", [this] { spdCopyEmailClick(); });
+    spdEmail = own("spdEmail", "Invia Email", "", [this] { spdEmailClick(); });
 
     setColumns({
         {"NominativoVisualizzato", 260, "Associato"},

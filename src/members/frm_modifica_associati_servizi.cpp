@@ -14,10 +14,8 @@ TfrmModificaAssociatiServizi::TfrmModificaAssociatiServizi(QWidget* parent)
          .keyField = "ID", .listField = "Descrizione"},
         {.control = "DBEdit3", .label = "Note", .column = "Note"},
     });
-    SpeedButton16 = new SpeedButton(QStringLiteral("+"), QStringLiteral("Nuovo servizio"), this);
-    SpeedButton16->setObjectName(QStringLiteral("SpeedButton16"));
-    SpeedButton15 = new SpeedButton(QStringLiteral("..."), QStringLiteral("Apri il servizio"), this);
-    SpeedButton15->setObjectName(QStringLiteral("SpeedButton15"));
+    SpeedButton16 = NamedSpeedButton(this, "SpeedButton16", QStringLiteral("+"), QStringLiteral("Nuovo servizio"));
+    SpeedButton15 = NamedSpeedButton(this, "SpeedButton15", QStringLiteral("..."), QStringLiteral("Apri il servizio"));
     addBeside(QStringLiteral("DBLookupComboBox8"), {SpeedButton16, SpeedButton15});
     OnClick(SpeedButton15, this, [this] { SpeedButton15Click(); });
     OnClick(SpeedButton16, this, [this] { SpeedButton16Click(); });

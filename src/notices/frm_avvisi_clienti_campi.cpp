@@ -21,13 +21,10 @@ TfrmAvvisiClienti_Campi::TfrmAvvisiClienti_Campi(QWidget* parent)
     setCloseBox(false);
     auto* outer = new QVBoxLayout(this);
     auto* toolbar = new QHBoxLayout;
-    spdSalva = new SpeedButton(QStringLiteral("Salva"), QString(), this);
-    spdSalva->setObjectName(QStringLiteral("spdSalva"));
+    spdSalva = NamedSpeedButton(this, "spdSalva", QStringLiteral("Salva"));
     spdSalva->hide();
-    spdHelp = new SpeedButton(QStringLiteral("Aiuto"), QString(), this);
-    spdHelp->setObjectName(QStringLiteral("spdHelp"));
-    spdIndietro = new SpeedButton(QStringLiteral("Indietro"), QString(), this);
-    spdIndietro->setObjectName(QStringLiteral("spdIndietro"));
+    spdHelp = NamedSpeedButton(this, "spdHelp", QStringLiteral("Aiuto"));
+    spdIndietro = NamedSpeedButton(this, "spdIndietro", QStringLiteral("Indietro"));
     btnContinua = new QPushButton(QStringLiteral("Continua"), this);
     btnContinua->setObjectName(QStringLiteral("btnContinua"));
     for (QWidget* w : {static_cast<QWidget*>(spdSalva), static_cast<QWidget*>(spdHelp),
@@ -42,8 +39,8 @@ TfrmAvvisiClienti_Campi::TfrmAvvisiClienti_Campi(QWidget* parent)
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setListSource(form_DB->TableAvvisi, QStringLiteral("Id"), QStringLiteral("Descrizione"));
     DBLookupComboBox1->setMinimumWidth(320);
-    SpeedButton6 = new SpeedButton(QStringLiteral("Nuovo"), QStringLiteral("Crea un nuovo avviso predisposto"), this);
-    SpeedButton6->setObjectName(QStringLiteral("SpeedButton6"));
+    SpeedButton6 = NamedSpeedButton(this, "SpeedButton6",
+                                    QStringLiteral("Nuovo"), QStringLiteral("Crea un nuovo avviso predisposto"));
     auto* importRow = new QHBoxLayout;
     importRow->addWidget(DBLookupComboBox1, 1);
     importRow->addWidget(SpeedButton6);

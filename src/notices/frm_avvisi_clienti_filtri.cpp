@@ -34,10 +34,8 @@ TfrmAvvisiClienti_Filtri::TfrmAvvisiClienti_Filtri(QWidget* parent)
     setCloseBox(false);
     auto* outer = new QVBoxLayout(this);
     auto* toolbar = new QHBoxLayout;
-    spdHelp = new SpeedButton(QStringLiteral("Aiuto"), QString(), this);
-    spdHelp->setObjectName(QStringLiteral("spdHelp"));
-    spdIndietro = new SpeedButton(QStringLiteral("Indietro"), QString(), this);
-    spdIndietro->setObjectName(QStringLiteral("spdIndietro"));
+    spdHelp = NamedSpeedButton(this, "spdHelp", QStringLiteral("Aiuto"));
+    spdIndietro = NamedSpeedButton(this, "spdIndietro", QStringLiteral("Indietro"));
     btnContinua = new QPushButton(QStringLiteral("Continua"), this);
     btnContinua->setObjectName(QStringLiteral("btnContinua"));
     toolbar->addWidget(spdHelp);

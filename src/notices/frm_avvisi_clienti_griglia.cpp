@@ -21,10 +21,8 @@ TfrmAvvisiClienti_Griglia::TfrmAvvisiClienti_Griglia(QWidget* parent)
     setWindowState(Qt::WindowMaximized);
     auto* outer = new QVBoxLayout(this);
     auto* toolbar = new QHBoxLayout;
-    spdHelp = new SpeedButton(QStringLiteral("Aiuto"), QString(), this);
-    spdHelp->setObjectName(QStringLiteral("spdHelp"));
-    spdIndietro = new SpeedButton(QStringLiteral("Indietro"), QString(), this);
-    spdIndietro->setObjectName(QStringLiteral("spdIndietro"));
+    spdHelp = NamedSpeedButton(this, "spdHelp", QStringLiteral("Aiuto"));
+    spdIndietro = NamedSpeedButton(this, "spdIndietro", QStringLiteral("Indietro"));
     btnStampa = new QPushButton(QStringLiteral("Stampa"), this);
     btnStampa->setObjectName(QStringLiteral("btnStampa"));
     toolbar->addWidget(spdHelp);

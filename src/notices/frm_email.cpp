@@ -22,12 +22,6 @@
 
 namespace {
 
-SpeedButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& hint = {}) {
-    auto* b = new SpeedButton(caption, hint, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 QStringList Items(const QListWidget* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
@@ -46,10 +40,12 @@ TfrmEmail::TfrmEmail(QWidget* parent)
     : Form(WindowFacts(QStringLiteral("TfrmEmail")), parent) {
     auto* outer = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    spdEmail = Button(this, "spdEmail", QStringLiteral("Email"), QStringLiteral("Invia il messaggio a ogni destinatario"));
-    BitBtn1 = Button(this, "BitBtn1", QStringLiteral("Azzera"), QStringLiteral("Svuota destinatari, oggetto, testo e allegati"));
-    spdHelp = Button(this, "spdHelp", QStringLiteral("Aiuto"));
-    spdIndietro = Button(this, "spdIndietro", QStringLiteral("Indietro"));
+    spdEmail = NamedSpeedButton(this, "spdEmail",
+                                QStringLiteral("Email"), QStringLiteral("Invia il messaggio a ogni destinatario"));
+    BitBtn1 = NamedSpeedButton(this, "BitBtn1",
+                               QStringLiteral("Azzera"), QStringLiteral("Svuota destinatari, oggetto, testo e allegati"));
+    spdHelp = NamedSpeedButton(this, "spdHelp", QStringLiteral("Aiuto"));
+    spdIndietro = NamedSpeedButton(this, "spdIndietro", QStringLiteral("Indietro"));
     for (SpeedButton* b : {spdHelp, spdEmail, BitBtn1}) bar->addWidget(b);
     bar->addStretch();
     bar->addWidget(spdIndietro);
@@ -73,9 +69,11 @@ TfrmEmail::TfrmEmail(QWidget* parent)
     txtDestinatario->setObjectName(QStringLiteral("txtDestinatario"));
     label(QStringLiteral("Destinatari"), txtDestinatario);
     grid->addWidget(txtDestinatario, row, 1);
-    spdInserisciPiccolo = Button(this, "spdInserisciPiccolo", QStringLiteral("Aggiungi"), QStringLiteral("Aggiunge un destinatario"));
-    spdEliminaPiccolo = Button(this, "spdEliminaPiccolo", QStringLiteral("Elimina"), QStringLiteral("Toglie il destinatario selezionato"));
-    SpeedButton6 = Button(this, "SpeedButton6", QStringLiteral("Svuota"), QStringLiteral("Toglie tutti i destinatari"));
+    spdInserisciPiccolo = NamedSpeedButton(this, "spdInserisciPiccolo",
+                                           QStringLiteral("Aggiungi"), QStringLiteral("Aggiunge un destinatario"));
+    spdEliminaPiccolo = NamedSpeedButton(this, "spdEliminaPiccolo",
+                                         QStringLiteral("Elimina"), QStringLiteral("Toglie il destinatario selezionato"));
+    SpeedButton6 = NamedSpeedButton(this, "SpeedButton6", QStringLiteral("Svuota"), QStringLiteral("Toglie tutti i destinatari"));
     side({spdInserisciPiccolo, spdEliminaPiccolo, SpeedButton6});
     ++row;
 
@@ -88,7 +86,7 @@ TfrmEmail::TfrmEmail(QWidget* parent)
     txtTesto->setObjectName(QStringLiteral("txtTesto"));
     label(QStringLiteral("Testo"), txtTesto);
     grid->addWidget(txtTesto, row, 1);
-    SpeedButton1 = Button(this, "SpeedButton1", QStringLiteral("Testo predefinito"),
+    SpeedButton1 = NamedSpeedButton(this, "SpeedButton1", QStringLiteral("Testo predefinito"),
                           QStringLiteral("Aggiunge in fondo il testo predefinito delle opzioni"));
     side({SpeedButton1});
     grid->setRowStretch(row, 3);
@@ -98,9 +96,11 @@ TfrmEmail::TfrmEmail(QWidget* parent)
     txtAllegati->setObjectName(QStringLiteral("txtAllegati"));
     label(QStringLiteral("Allegati"), txtAllegati);
     grid->addWidget(txtAllegati, row, 1);
-    SpeedButton5 = Button(this, "SpeedButton5", QStringLiteral("Allega"), QStringLiteral("Allega un file"));
-    SpeedButton4 = Button(this, "SpeedButton4", QStringLiteral("Elimina"), QStringLiteral("Toglie l'allegato selezionato"));
-    SpeedButton3 = Button(this, "SpeedButton3", QStringLiteral("Elimina tutti"), QStringLiteral("Elimina tutti gli allegati"));
+    SpeedButton5 = NamedSpeedButton(this, "SpeedButton5", QStringLiteral("Allega"), QStringLiteral("Allega un file"));
+    SpeedButton4 = NamedSpeedButton(this, "SpeedButton4",
+                                    QStringLiteral("Elimina"), QStringLiteral("Toglie l'allegato selezionato"));
+    SpeedButton3 = NamedSpeedButton(this, "SpeedButton3",
+                                    QStringLiteral("Elimina tutti"), QStringLiteral("Elimina tutti gli allegati"));
     side({SpeedButton5, SpeedButton4, SpeedButton3});
     grid->setRowStretch(0, 1);
     grid->setRowStretch(row, 1);

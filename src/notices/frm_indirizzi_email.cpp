@@ -13,10 +13,8 @@ TfrmIndirizziEmail::TfrmIndirizziEmail(QWidget* parent)
     : Form(WindowFacts(QStringLiteral("TfrmIndirizziEmail")), parent) {
     auto* outer = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    spdHelp = new SpeedButton(QStringLiteral("Aiuto"), {}, this);
-    spdHelp->setObjectName(QStringLiteral("spdHelp"));
-    spdIndietro = new SpeedButton(QStringLiteral("Indietro"), {}, this);
-    spdIndietro->setObjectName(QStringLiteral("spdIndietro"));
+    spdHelp = NamedSpeedButton(this, "spdHelp", QStringLiteral("Aiuto"));
+    spdIndietro = NamedSpeedButton(this, "spdIndietro", QStringLiteral("Indietro"));
     bar->addWidget(spdHelp);
     bar->addStretch();
     bar->addWidget(spdIndietro);

@@ -13,8 +13,7 @@ TfrmInsEmail::TfrmInsEmail(QWidget* parent)
     : Form(WindowFacts(QStringLiteral("TfrmInsEmail")), parent) {
     auto* outer = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    spdIndietro = new SpeedButton(QStringLiteral("Indietro"), {}, this);
-    spdIndietro->setObjectName(QStringLiteral("spdIndietro"));
+    spdIndietro = NamedSpeedButton(this, "spdIndietro", QStringLiteral("Indietro"));
     bar->addStretch();
     bar->addWidget(spdIndietro);
     outer->addLayout(bar);

@@ -37,10 +37,9 @@ TfrmFiltroArticoli::TfrmFiltroArticoli(QWidget* parent)
     // The list has no "Ricarica"; "Avanti" reads "Modifica"; "Azzera" empties it.
     spdAggiorna->hide();
     spdAvanti->setCaption(QStringLiteral("Modifica"));
-    spdAzzera = new SpeedButton(QStringLiteral("Azzera"), QStringLiteral("Elimina tutte le etichette dell'elenco"), this);
-    spdAzzera->setObjectName(QStringLiteral("spdAzzera"));
-    toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdElimina) + 1, spdAzzera);
-    OnClick(spdAzzera, this, [this] { spdAzzeraClick(); });
+    spdAzzera = AddToolbarButton(toolbarLayout(), spdInserisci, this, "spdAzzera",
+                                 QStringLiteral("Azzera"), QStringLiteral("Elimina tutte le etichette dell'elenco"),
+                                 [this] { spdAzzeraClick(); });
 
     addSearchBoxes(QStringLiteral("Filtra per descrizione"), {{"txtDesc", "Descrizione", "Descrizione"}});
     bitStampaNormali = new QPushButton(QStringLiteral("Etichette Adesive"), this);
@@ -51,9 +50,8 @@ TfrmFiltroArticoli::TfrmFiltroArticoli(QWidget* parent)
 
     auto* services = new QGroupBox(QStringLiteral("Servizi da stampare"), this);
     auto* servicesLine = new QHBoxLayout(services);
-    SpeedButton5 = new SpeedButton(QStringLiteral("Apri il servizio"), QStringLiteral("Mostra il servizio dell'etichetta"),
-                                   services);
-    SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
+    SpeedButton5 = NamedSpeedButton(services, "SpeedButton5",
+                                    QStringLiteral("Apri il servizio"), QStringLiteral("Mostra il servizio dell'etichetta"));
     servicesLine->addWidget(SpeedButton5);
     servicesLine->addStretch();
     searchPanelButtons()->addWidget(services);

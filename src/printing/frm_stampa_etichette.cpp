@@ -15,9 +15,7 @@ TfrmStampaEtichette::TfrmStampaEtichette(QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     auto* toolbar = new QHBoxLayout;
     auto button = [&](SpeedButton*& b, const char* name, const QString& caption, const QString& hint) {
-        b = new SpeedButton(caption, hint, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
+        return b = NamedSpeedButton(this, name, caption, hint);
     };
     toolbar->addWidget(button(spdHelp, "spdHelp", QStringLiteral("Aiuto"), {}));
     toolbar->addWidget(button(spdIndietro, "spdIndietro", QStringLiteral("Indietro"), {}));

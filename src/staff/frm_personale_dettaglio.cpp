@@ -50,10 +50,9 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget* parent)
     });
     // Wide enough for a long name with its province.
     input<DBLookupComboBox>(QStringLiteral("DBLookupComboBox1"))->setMinimumContentsLength(30);
-    spdPrivacy = new SpeedButton(QStringLiteral("Stampa"), QStringLiteral("Stampa della Privacy"), this);
-    spdPrivacy->setObjectName(QStringLiteral("spdPrivacy"));
-    toolbarLayout()->insertWidget(toolbarLayout()->indexOf(spdIndietro), spdPrivacy);
-    OnClick(spdPrivacy, this, [this] { spdPrivacyClick(); });
+    spdPrivacy = AddToolbarButton(toolbarLayout(), spdIndietro, this, "spdPrivacy",
+                                  QStringLiteral("Stampa"), QStringLiteral("Stampa della Privacy"),
+                                  [this] { spdPrivacyClick(); });
 
     // Besides marking the record changed, typing in the name marks a rename.
     InputBehaviour::Options rename;

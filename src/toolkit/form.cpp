@@ -1,6 +1,9 @@
 #include "form.h"
 
+#include "speed_button.h"
+
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
@@ -179,4 +182,13 @@ void OnClick(QAbstractButton* button, QObject* context, std::function<void()> co
 {
     QObject::connect(button, &QAbstractButton::clicked, context,
                      [command = std::move(command)] { RunCommand(command); });
+}
+
+SpeedButton* AddToolbarButton(QBoxLayout* bar, QWidget* before, QWidget* context, const char* name, const QString& caption,
+                              const QString& hint, std::function<void()> click)
+{
+    SpeedButton* b = NamedSpeedButton(context, name, caption, hint);
+    bar->insertWidget(bar->indexOf(before), b);
+    OnClick(b, context, std::move(click));
+    return b;
 }

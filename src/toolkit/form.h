@@ -7,6 +7,8 @@
 #include <functional>
 
 class QAbstractButton;
+class QBoxLayout;
+class SpeedButton;
 class QCloseEvent;
 
 // What identifies a window to the user and to the help.
@@ -82,6 +84,10 @@ private:
 void RunCommand(const std::function<void()>& command);
 // Connects a button's click to a command run through RunCommand.
 void OnClick(QAbstractButton* button, QObject* context, std::function<void()> command);
+// A window's own tool-bar button, named, put in bar just before `before` (at
+// the end when it is not in the bar), its click run as a command of context.
+SpeedButton* AddToolbarButton(QBoxLayout* bar, QWidget* before, QWidget* context, const char* name, const QString& caption,
+                              const QString& hint, std::function<void()> click);
 std::function<void(const std::exception&)> SetCommandErrorHandler(std::function<void(const std::exception&)> handler);
 
 // Receives every help request with the context of the window that made it;

@@ -9,3 +9,9 @@ SpeedButton::SpeedButton(const QString& caption, const QString& hint, QWidget* p
     setText(caption);
     setToolTip(hint);
 }
+
+SpeedButton* NamedSpeedButton(QWidget* parent, const char* name, const QString& caption, const QString& hint) {
+    auto* b = new SpeedButton(caption, hint, parent);
+    b->setObjectName(QString::fromUtf8(name));
+    return b;
+}

@@ -16,3 +16,6 @@ public:
     QString hint() const { return toolTip(); }
     void setHint(const QString& hint) { setToolTip(hint); }
 };
+
+// A button under the name its window, its tests and its help know it by.
+SpeedButton* NamedSpeedButton(QWidget* parent, const char* name, const QString& caption, const QString& hint = {});
