@@ -22,13 +22,7 @@ const QString kWarning = QStringLiteral("Messaggio di avviso!!");
 TfrmStampaScadenziario::TfrmStampaScadenziario(QWidget* parent)
     : Form(WindowFacts(QStringLiteral("TfrmStampaScadenziario")), parent) {
     auto* outer = new QVBoxLayout(this);
-    auto* toolbar = new QHBoxLayout;
-    spdHelp = NamedSpeedButton(this, "spdHelp", QStringLiteral("Aiuto"));
-    spdIndietro = NamedSpeedButton(this, "spdIndietro", QStringLiteral("Indietro"));
-    toolbar->addWidget(spdHelp);
-    toolbar->addWidget(spdIndietro);
-    toolbar->addStretch();
-    outer->addLayout(toolbar);
+    outer->addLayout(StepBar(this, spdHelp, spdIndietro));
 
     auto* reports = new QGroupBox(QStringLiteral("Stampe"), this);
     auto* reportRow = new QHBoxLayout(reports);

@@ -20,18 +20,12 @@ TfrmAvvisiClienti_Campi::TfrmAvvisiClienti_Campi(QWidget* parent)
     : Form(WindowFacts(QStringLiteral("TfrmAvvisiClienti_Campi")), parent) {
     setCloseBox(false);
     auto* outer = new QVBoxLayout(this);
-    auto* toolbar = new QHBoxLayout;
-    spdSalva = NamedSpeedButton(this, "spdSalva", QStringLiteral("Salva"));
-    spdSalva->hide();
-    spdHelp = NamedSpeedButton(this, "spdHelp", QStringLiteral("Aiuto"));
-    spdIndietro = NamedSpeedButton(this, "spdIndietro", QStringLiteral("Indietro"));
     btnContinua = new QPushButton(QStringLiteral("Continua"), this);
     btnContinua->setObjectName(QStringLiteral("btnContinua"));
-    for (QWidget* w : {static_cast<QWidget*>(spdSalva), static_cast<QWidget*>(spdHelp),
-                       static_cast<QWidget*>(spdIndietro)})
-        toolbar->addWidget(w);
-    toolbar->addStretch();
-    toolbar->addWidget(btnContinua);
+    QHBoxLayout* toolbar = StepBar(this, spdHelp, spdIndietro, btnContinua);
+    spdSalva = NamedSpeedButton(this, "spdSalva", QStringLiteral("Salva"));
+    spdSalva->hide();
+    toolbar->insertWidget(0, spdSalva);
     outer->addLayout(toolbar);
 
     auto* form = new QFormLayout;

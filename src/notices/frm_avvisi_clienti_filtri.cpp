@@ -33,16 +33,9 @@ TfrmAvvisiClienti_Filtri::TfrmAvvisiClienti_Filtri(QWidget* parent)
     : Form(WindowFacts(QStringLiteral("TfrmAvvisiClienti_Filtri")), parent) {
     setCloseBox(false);
     auto* outer = new QVBoxLayout(this);
-    auto* toolbar = new QHBoxLayout;
-    spdHelp = NamedSpeedButton(this, "spdHelp", QStringLiteral("Aiuto"));
-    spdIndietro = NamedSpeedButton(this, "spdIndietro", QStringLiteral("Indietro"));
     btnContinua = new QPushButton(QStringLiteral("Continua"), this);
     btnContinua->setObjectName(QStringLiteral("btnContinua"));
-    toolbar->addWidget(spdHelp);
-    toolbar->addWidget(spdIndietro);
-    toolbar->addStretch();
-    toolbar->addWidget(btnContinua);
-    outer->addLayout(toolbar);
+    outer->addLayout(StepBar(this, spdHelp, spdIndietro, btnContinua));
 
     auto* panel = new QGroupBox(QStringLiteral("Filtri:"), this);
     auto* form = new QFormLayout(panel);

@@ -20,16 +20,9 @@ TfrmAvvisiClienti_Griglia::TfrmAvvisiClienti_Griglia(QWidget* parent)
     setCloseBox(false);
     setWindowState(Qt::WindowMaximized);
     auto* outer = new QVBoxLayout(this);
-    auto* toolbar = new QHBoxLayout;
-    spdHelp = NamedSpeedButton(this, "spdHelp", QStringLiteral("Aiuto"));
-    spdIndietro = NamedSpeedButton(this, "spdIndietro", QStringLiteral("Indietro"));
     btnStampa = new QPushButton(QStringLiteral("Stampa"), this);
     btnStampa->setObjectName(QStringLiteral("btnStampa"));
-    toolbar->addWidget(spdHelp);
-    toolbar->addWidget(spdIndietro);
-    toolbar->addStretch();
-    toolbar->addWidget(btnStampa);
-    outer->addLayout(toolbar);
+    outer->addLayout(StepBar(this, spdHelp, spdIndietro, btnStampa));
 
     CheckListBox1 = new CheckListBox(this);
     CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));

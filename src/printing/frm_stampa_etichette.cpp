@@ -13,14 +13,10 @@
 TfrmStampaEtichette::TfrmStampaEtichette(QWidget* parent)
     : Form(WindowFacts(QStringLiteral("TfrmStampaEtichette")), parent) {
     auto* outer = new QVBoxLayout(this);
-    auto* toolbar = new QHBoxLayout;
+    outer->addLayout(StepBar(this, spdHelp, spdIndietro));
     auto button = [&](SpeedButton*& b, const char* name, const QString& caption, const QString& hint) {
         return b = NamedSpeedButton(this, name, caption, hint);
     };
-    toolbar->addWidget(button(spdHelp, "spdHelp", QStringLiteral("Aiuto"), {}));
-    toolbar->addWidget(button(spdIndietro, "spdIndietro", QStringLiteral("Indietro"), {}));
-    toolbar->addStretch();
-    outer->addLayout(toolbar);
     auto* choices = new QHBoxLayout;
     choices->addWidget(button(SpeedButton4, "SpeedButton4", QStringLiteral("Articoli-Servizi"),
                               QStringLiteral("Prepara e stampa le etichette dei servizi")));

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
@@ -191,4 +192,16 @@ SpeedButton* AddToolbarButton(QBoxLayout* bar, QWidget* before, QWidget* context
     bar->insertWidget(bar->indexOf(before), b);
     OnClick(b, context, std::move(click));
     return b;
+}
+
+QHBoxLayout* StepBar(QWidget* owner, SpeedButton*& help, SpeedButton*& back, QWidget* next)
+{
+    auto* bar = new QHBoxLayout;
+    help = NamedSpeedButton(owner, "spdHelp", QStringLiteral("Aiuto"));
+    back = NamedSpeedButton(owner, "spdIndietro", QStringLiteral("Indietro"));
+    bar->addWidget(help);
+    bar->addWidget(back);
+    bar->addStretch();
+    if (next) bar->addWidget(next);
+    return bar;
 }

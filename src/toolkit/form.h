@@ -8,6 +8,7 @@
 
 class QAbstractButton;
 class QBoxLayout;
+class QHBoxLayout;
 class SpeedButton;
 class QCloseEvent;
 
@@ -88,6 +89,9 @@ void OnClick(QAbstractButton* button, QObject* context, std::function<void()> co
 // the end when it is not in the bar), its click run as a command of context.
 SpeedButton* AddToolbarButton(QBoxLayout* bar, QWidget* before, QWidget* context, const char* name, const QString& caption,
                               const QString& hint, std::function<void()> click);
+// The bar of a window that is one step of a task: "Aiuto" and "Indietro" at
+// the left, the step's own button (when given) at the right.
+QHBoxLayout* StepBar(QWidget* owner, SpeedButton*& help, SpeedButton*& back, QWidget* next = nullptr);
 std::function<void(const std::exception&)> SetCommandErrorHandler(std::function<void(const std::exception&)> handler);
 
 // Receives every help request with the context of the window that made it;
