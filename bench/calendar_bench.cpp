@@ -8,8 +8,8 @@
 #include "frm_griglia_calendario.h"
 #include "generated_archive.h"
 #include "program.h"
+#include "window_benchmarks.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -90,13 +90,4 @@ BENCHMARK(BM_CalendarDayFilter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    Shared().program.reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv, {}, [] { Shared().program.reset(); }); }

@@ -4,15 +4,15 @@
 // member, beside a raw SQLite scan of the list's statement. With a local
 // PostgreSQL server (the tests' own), the same list and keystroke on a server
 // archive copied from the generated file, beside a raw libpq scan.
+#include "archive.h"
 #include "form1.h"
 #include "form_db.h"
 #include "frm_griglia_associati.h"
-#include "archive.h"
 #include "generated_archive.h"
 #include "jet_sql.h"
 #include "program.h"
+#include "window_benchmarks.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -199,13 +199,4 @@ BENCHMARK(BM_MembersSearchKeystrokeOnServer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    running.reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv, {}, [] { running.reset(); }); }

@@ -4,8 +4,8 @@
 #include "generated_archive.h"
 #include "print_requests.h"
 #include "runner.h"
+#include "window_benchmarks.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -46,12 +46,8 @@ BENCHMARK(BM_Stampa_MembersListToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kM
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    for (int members : {1000, 10000}) GeneratedArchive({members, 0, 0});  // built before any timing
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The archives are built before any timing.
+    return RunWindowBenchmarks(argc, argv, [] {
+        for (int members : {1000, 10000}) GeneratedArchive({members, 0, 0});
+    });
 }

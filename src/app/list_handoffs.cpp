@@ -8,6 +8,8 @@
 #include "helpers.h"
 #include "vcard_exchange.h"
 
+#include <functional>
+
 namespace {
 
 int ImportOption() {
@@ -16,15 +18,10 @@ int ImportOption() {
     return options.field(QStringLiteral("AzioneImportazioneVCard")).toInt();
 }
 
-}  // namespace
-
-bool ImportVCardFile(VCardTarget target, const QString& path, QString* error) {
+// Runs an exchange; false with the reason when the file or the archive refused it.
+bool Succeeded(const std::function<void()>& exchange, QString* error) {
     try {
-        const auto ask = [](const QString& question) {
-            return dialogs().message(question, QStringLiteral("Messaggio di avviso"), MsgButtons::YesNo,
-                                     MsgIcon::Question) == MsgAnswer::Yes;
-        };
-        ImportVCards(form_DB->Connessione, path, target, VCardDuplicateActionFromOption(ImportOption()), ask);
+        exchange();
         return true;
     } catch (const FileError& e) {
         if (error) *error = e.message();
@@ -34,16 +31,23 @@ bool ImportVCardFile(VCardTarget target, const QString& path, QString* error) {
     return false;
 }
 
+}  // namespace
+
+bool ImportVCardFile(VCardTarget target, const QString& path, QString* error) {
+    return Succeeded(
+        [&] {
+            const auto ask = [](const QString& question) {
+                return dialogs().message(question, QStringLiteral("Messaggio di avviso"), MsgButtons::YesNo,
+                                         MsgIcon::Question) == MsgAnswer::Yes;
+            };
+            ImportVCards(form_DB->Connessione, path, target, VCardDuplicateActionFromOption(ImportOption()), ask);
+        },
+        error);
+}
+
 bool ExportVCardFile(VCardTarget target, const QList<qint64>& ids, const QString& path, QString* error) {
-    try {
-        ExportVCards(form_DB->Connessione, target, QVector<qint64>(ids.begin(), ids.end()), path);
-        return true;
-    } catch (const FileError& e) {
-        if (error) *error = e.message();
-    } catch (const DatabaseError& e) {
-        if (error) *error = e.message();
-    }
-    return false;
+    return Succeeded([&] { ExportVCards(form_DB->Connessione, target, QVector<qint64>(ids.begin(), ids.end()), path); },
+                     error);
 }
 
 void ShowAddressWindow(const QStringList& addresses) {
