@@ -490,3 +490,9 @@ CREATE TABLE Avvisi (
     Testo TEXT COLLATE NOCASE
 );
 CREATE INDEX IX_Avvisi_Descrizione ON Avvisi (Descrizione);
+
+-- The schema version of the archive (one row); the program upgrades older
+-- archives step by step when it opens them.
+CREATE TABLE VersioneArchivio (
+    Versione INTEGER
+);

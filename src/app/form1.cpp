@@ -411,7 +411,7 @@ bool TForm1::connectDatabase(const QString& path) {
     DatabaseFolder = ArchiveFolder(path, dataFolder());
     Log::setFolder(DatabaseFolder);
     try {
-        form_DB->Connessione.open(path);
+        Archive::open(form_DB->Connessione, path);
         return true;
     } catch (const std::exception& e) {
         ShowException(e);

@@ -220,6 +220,7 @@ void populate(Connection& connection) {
         for (const QString& statement : JetSql::splitStatements(seedSql())) connection.execute(statement);
         for (const Reference& ref : kReferences)
             loadCsv(connection, QString::fromLatin1(ref.table), Resource(QString::fromLatin1(ref.file)));
+        connection.execute(QStringLiteral("INSERT INTO VersioneArchivio (Versione) VALUES (?)"), {currentSchemaVersion()});
     });
 }
 

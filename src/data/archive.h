@@ -29,6 +29,24 @@ void backup(Connection& connection, const QString& destination);
 using CopyProgress = std::function<void(const QString& table, qint64 rows)>;
 void copy(Connection& source, const QString& destination, const CopyProgress& progress = {});
 
+// The schema version this program reads and writes. Every archive records
+// its own (table VersioneArchivio); one made before versions were recorded
+// counts as version 0.
+int currentSchemaVersion();
+int schemaVersion(Connection& connection);
+// One numbered step from the version before it to `version`.
+struct UpgradeStep {
+    int version;
+    std::function<void(Connection&)> apply;
+};
+// The program's own steps, in order.
+const QList<UpgradeStep>& upgradeSteps();
+// Brings an older archive to the last step's version, every step in one
+// transaction; a newer archive is refused (DatabaseError) with nothing written.
+void upgrade(Connection& connection, const QList<UpgradeStep>& steps = upgradeSteps());
+// Opens an existing archive and upgrades it before anything else reads it.
+void open(Connection& connection, const QString& path);
+
 QString schemaSql();
 QString seedSql();
 // Loads one reference CSV (header row = column names) into a table.

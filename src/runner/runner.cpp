@@ -1,5 +1,6 @@
 #include "runner.h"
 
+#include "archive.h"
 #include "archive_location.h"
 #include "database_error.h"
 #include "dialogs.h"
@@ -27,7 +28,7 @@ PreparedReport::PreparedReport(const QString& archivePath, const QString& comput
     Connection connection;
     std::optional<PrintRequest> request;
     try {
-        connection.open(archivePath);
+        Archive::open(connection, archivePath);
         request = ReadPrintRequest(connection, computerName);
     } catch (const DatabaseError& e) {
         throw RunnerError(QStringLiteral("L'archivio %1 non si può leggere.").arg(archivePath), e.text());

@@ -60,7 +60,7 @@ QString CellText(const QVariant& v) {
 
 void OpenExisting(Connection& c, const QString& path) {
     if (!IsServerAddress(path) && !QFileInfo(path).isFile()) throw DatabaseError(QStringLiteral("il file %1 non esiste").arg(path));
-    c.open(path);
+    Archive::open(c, path);
 }
 
 int RunSql(const QString& path, const QStringList& statements) {
@@ -115,6 +115,7 @@ int Check(const QString& path) {
     Connection c;
     OpenExisting(c, path);
     const QStringList problems = Archive::check(c);
+    out() << "versione schema: " << Archive::schemaVersion(c) << '\n';
     if (problems.isEmpty()) {
         out() << "ok" << Qt::endl;
         return 0;

@@ -109,7 +109,7 @@ TEST(QuorvixDb, CreateSqlCheckBackup) {
               "2\t2024-12-31 23:59:59\t1000\tNULL\t0\tNULL\n"
               "rows: 2\n");
 
-    EXPECT_EQ(Tool({"check", db}).out, "ok\n");
+    EXPECT_EQ(Tool({"check", db}).out, "versione schema: 1\nok\n");
     EXPECT_EQ(Tool({"backup", db, dir.filePath("copia.db")}).code, 0);
     EXPECT_EQ(Tool({"check", dir.filePath("copia.db")}).code, 0);
 }

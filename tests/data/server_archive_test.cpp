@@ -303,14 +303,14 @@ TEST(ServerArchive, TheToolCreatesChecksBacksUpAndMovesServerArchives) {
     r = Tool({"sql", first.address(), "insert into Reparti (Descrizione) values ('Segreteria')",
               "select Descrizione, count(*) as n from Reparti group by Descrizione"});
     EXPECT_EQ(r.out, "rows: 1\nDescrizione\tn\nSegreteria\t1\n") << r.err.toStdString();
-    EXPECT_EQ(Tool({"check", first.address()}).out, "ok\n");
+    EXPECT_EQ(Tool({"check", first.address()}).out, "versione schema: 1\nok\n");
 
     // A server archive is backed up as a file archive, which moves back to a server.
     QTemporaryDir dir;
     const QString file = dir.filePath("copia.db");
     r = Tool({"backup", first.address(), file});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(Tool({"check", file}).out, "ok\n");
+    EXPECT_EQ(Tool({"check", file}).out, "versione schema: 1\nok\n");
     r = Tool({"copy", file, second.address()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(Tool({"sql", second.address(), "select count(*) as n from Comuni where Comune = 'Agliè'"}).out, "n\n1\n");
