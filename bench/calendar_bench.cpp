@@ -3,7 +3,7 @@
 // scan of the same statement, and one day picked on the month calendar.
 #include "connection.h"
 #include "controls.h"
-#include "form1.h"
+#include "main_window.h"
 #include "form_db.h"
 #include "frm_griglia_calendario.h"
 #include "generated_archive.h"

@@ -5,7 +5,7 @@
 // PostgreSQL server (the tests' own), the same list and keystroke on a server
 // archive copied from the generated file, beside a raw libpq scan.
 #include "archive.h"
-#include "form1.h"
+#include "main_window.h"
 #include "form_db.h"
 #include "frm_griglia_associati.h"
 #include "generated_archive.h"

@@ -1,7 +1,7 @@
 // The whole program object: every window created on a fresh archive, the
 // shared datasets opened as at start-up, then everything torn down.
 #include "archive.h"
-#include "form1.h"
+#include "main_window.h"
 #include "form_db.h"
 #include "program.h"
 #include "window_benchmarks.h"

@@ -3,7 +3,7 @@
 
 #include "controls.h"
 #include "dialogs.h"
-#include "form1.h"
+#include "main_window.h"
 #include "form_db.h"
 #include "helpers.h"
 #include "municipality_fill.h"

@@ -4,7 +4,7 @@
 #include "controls.h"
 #include "database_error.h"
 #include "dialogs.h"
-#include "form1.h"
+#include "main_window.h"
 #include "form_db.h"
 #include "helpers.h"
 #include "admin_password.h"

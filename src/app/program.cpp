@@ -8,17 +8,20 @@
 #include "database_error.h"
 #include "dialogs.h"
 #include "startup.h"
-#include "window_table.h"
+#include "frm_associati_dettaglio.h"
+#include "frm_griglia_associati.h"
+#include "openers.h"
+#include "program_windows.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 
-QString ProgramFolder;
 QString HelpFilePath;
 
 
 Program::Program(const QString& programFolder) {
+    InstallWindowTable(ProgramWindows());
     ProgramFolder = programFolder;
     HelpFilePath = QFileInfo(ManualStartPage(FindManualFolder(programFolder))).absoluteFilePath();
     // "Aiuto" and F1 open the manual at the window's context.
@@ -35,6 +38,16 @@ Program::Program(const QString& programFolder) {
         if (e.create) add(e.create());
         else form_DB = db_ = new Tform_DB;
     }
+    setOpeners();
+}
+
+void Program::setOpeners() {
+    Openers& o = openers();
+    o.addMember = [] { frmGrigliaAssociati->spdInserisciClick(); };
+    o.showMember = [] {
+        frmAssociatiDettaglio->showPage(0);
+        dialogs().showModal(*frmAssociatiDettaglio);
+    };
 }
 
 void Program::add(Form* window) { windows_.push_back(window); }
@@ -55,5 +68,6 @@ Program::~Program() {
     SetHelpHandler({});
     SetDataControlErrorHandler({});
     SetCommandErrorHandler({});
+    openers() = {};
     for (const WindowEntry& e : WindowTable()) e.forget();
 }

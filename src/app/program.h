@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conventions.h"
+
 #include <QString>
 #include <vector>
 
@@ -7,9 +9,6 @@ class Form;
 class THelpWindow;
 class Tform_DB;
 
-// The program folder: the folder of the executable, or the per-user data
-// folder when that one cannot be written.
-extern QString ProgramFolder;
 // The manual's start page (beside the program, or installed under the
 // prefix); the help window opens the manual of its folder.
 extern QString HelpFilePath;
@@ -34,6 +33,7 @@ public:
 
 private:
     void add(Form* window);
+    void setOpeners();
     Tform_DB* db_ = nullptr;
     std::vector<Form*> windows_;
     THelpWindow* help_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include "database_error.h"
 #include "dialogs.h"
-#include "form1.h"
+#include "main_window.h"
 #include "form_db.h"
 #include "italian.h"
 #include "log.h"
@@ -21,18 +21,6 @@
 #include <unistd.h>
 
 QString DataFolder;
-
-void ShowException(const std::exception& e) {
-    // The user reads a short Italian sentence; the statement and the engine's
-    // own text go to the log for the technician.
-    if (const auto* data = dynamic_cast<const DatabaseError*>(&e)) {
-        Log::error(*data);
-        dialogs().message(data->userMessage(), QString(), MsgButtons::Ok, MsgIcon::Error);
-        return;
-    }
-    Log::write(QString::fromUtf8(e.what()));
-    dialogs().message(QString::fromUtf8(e.what()), QString(), MsgButtons::Ok, MsgIcon::Error);
-}
 
 Startup::Startup(QString programFolder, QString dataFolder)
     : programFolder_(std::move(programFolder)), dataFolder_(std::move(dataFolder)) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive_location.h"
+#include "conventions.h"
 
 #include <QString>
 
@@ -15,9 +16,6 @@ class TSplashForm;
 // installed copy). Empty means the program folder.
 extern QString DataFolder;
 
-// The application's standard display of an exception that escapes a
-// handler: an error message with the exception's text.
-void ShowException(const std::exception& e);
 
 // The start-up of the program in its steps, so that they can run in a test.
 class Startup {

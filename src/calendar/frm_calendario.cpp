@@ -5,14 +5,13 @@
 #include "conventions.h"
 #include "dialogs.h"
 #include "form_db.h"
-#include "frm_associati_dettaglio.h"
-#include "frm_griglia_associati.h"
 #include "frm_griglia_personale.h"
 #include "frm_griglia_tipologie_calendario.h"
 #include "frm_personale_dettaglio.h"
 #include "frm_tipologia_calendario.h"
 #include "helpers.h"
 #include "list_window.h"
+#include "openers.h"
 #include "values.h"
 
 #include <QFormLayout>
@@ -248,13 +247,10 @@ void TfrmCalendario::SpeedButton8Click() {
     dialogs().showModal(*frmTipologiaCalendario);
 }
 
-void TfrmCalendario::SpeedButton9Click() {
-    if (auto* members = qobject_cast<ListWindow*>(frmGrigliaAssociati)) members->spdInserisciClick();
-}
+void TfrmCalendario::SpeedButton9Click() { Open(openers().addMember); }
 
 void TfrmCalendario::SpeedButton3Click() {
     const qint64 id = KeyOf(dataset()->field(QStringLiteral("Associato_ID")));
     if (id < 1 || !form_DB->TableAssociati->locate(QStringLiteral("Id"), id)) return;
-    if (auto* record = qobject_cast<RecordWindow*>(frmAssociatiDettaglio)) record->showPage(0);
-    dialogs().showModal(*frmAssociatiDettaglio);
+    Open(openers().showMember);
 }

@@ -4,7 +4,6 @@
 #include "controls.h"
 #include "conventions.h"
 #include "dialogs.h"
-#include "form1.h"
 #include "form_db.h"
 #include "frm_calendario.h"
 #include "helpers.h"

@@ -2,6 +2,9 @@
 
 #include "list_window.h"
 
+// True only while the history calendar is shown (set by the main window).
+inline bool HistoryMode = false;
+
 class MaskEdit;
 class MonthCalendar;
 class QPushButton;

@@ -2,8 +2,8 @@
 #include "form.h"
 
 #include "controls.h"
-#include "form2.h"
-#include "form3.h"
+#include "services_list.h"
+#include "service_record.h"
 #include "form_db.h"
 
 TfrmModificaAssociatiServizi::TfrmModificaAssociatiServizi(QWidget* parent)

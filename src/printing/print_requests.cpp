@@ -3,8 +3,6 @@
 
 #include "form_db.h"
 #include "helpers.h"
-#include "program.h"
-#include "startup.h"
 #include "system.h"
 
 #include <QTimer>

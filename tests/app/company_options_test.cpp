@@ -1,6 +1,6 @@
 #include "admin_password.h"
 #include "controls.h"
-#include "form1.h"
+#include "main_window.h"
 #include "form_db.h"
 #include "frm_ditta.h"
 #include "frm_opzioni.h"

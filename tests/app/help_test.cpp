@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "main_window.h"
 #include "frm_mod_pagam.h"
 #include "help_window.h"
 #include "manual_html.h"

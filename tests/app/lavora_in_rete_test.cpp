@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "main_window.h"
 #include "form_db.h"
 #include "frm_lavora_in_rete.h"
 #include "helpers.h"

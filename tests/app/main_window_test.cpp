@@ -1,6 +1,7 @@
 #include "controls.h"
 #include "conventions.h"
-#include "form1.h"
+#include "main_window.h"
+#include "frm_griglia_calendario.h"
 #include "form_db.h"
 #include "frm_ditta.h"
 #include "frm_realizzazione.h"

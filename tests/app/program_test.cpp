@@ -1,6 +1,6 @@
 #include "controls.h"
 #include "form.h"
-#include "form1.h"
+#include "main_window.h"
 #include "form_db.h"
 #include "frm_mod_pagam.h"
 #include "frm_reparti.h"

@@ -1,5 +1,5 @@
 #include "ana_banca.h"
-#include "form1.h"
+#include "main_window.h"
 #include "form_db.h"
 #include "frm_associati_dettaglio.h"
 #include "frm_griglia_associati.h"

@@ -1,5 +1,5 @@
 #include "archive.h"
-#include "form1.h"
+#include "main_window.h"
 #include "form_db.h"
 #include "frm_lavora_in_rete.h"
 #include "helpers.h"

@@ -1,6 +1,6 @@
 #include "admin_password.h"
 #include "archive.h"
-#include "form1.h"
+#include "main_window.h"
 #include "form_db.h"
 #include "frm_lavora_in_rete.h"
 #include "frm_pass.h"

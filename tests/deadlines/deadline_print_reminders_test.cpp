@@ -1,5 +1,5 @@
 #include "controls.h"
-#include "form1.h"
+#include "main_window.h"
 #include "form_db.h"
 #include "frm_promemoria_scadenze.h"
 #include "frm_scadenziario_dettaglio.h"

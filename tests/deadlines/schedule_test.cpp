@@ -1,5 +1,5 @@
 #include "controls.h"
-#include "form2.h"
+#include "services_list.h"
 #include "form_db.h"
 #include "frm_scadenziario.h"
 #include "frm_scadenziario_dettaglio.h"

@@ -1,4 +1,4 @@
-#include "form2.h"
+#include "services_list.h"
 #include "frm_associati_dettaglio.h"
 #include "frm_griglia_associati.h"
 #include "frm_modifica_associati_servizi.h"

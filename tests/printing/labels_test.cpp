@@ -1,6 +1,6 @@
 #include "controls.h"
-#include "form2.h"
-#include "form3.h"
+#include "services_list.h"
+#include "service_record.h"
 #include "form_db.h"
 #include "frm_filtro_articoli.h"
 #include "frm_modifica_etichette.h"

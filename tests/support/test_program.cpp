@@ -3,7 +3,7 @@
 #include "log.h"
 
 #include "db_lookup_combo_box.h"
-#include "form1.h"
+#include "main_window.h"
 #include "form_db.h"
 #include "help_window.h"
 #include "scripted_dialogs.h"

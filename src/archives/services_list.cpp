@@ -1,9 +1,9 @@
-#include "form2.h"
+#include "services_list.h"
 #include "form.h"
 
 #include "controls.h"
 #include "dialogs.h"
-#include "form3.h"
+#include "service_record.h"
 #include "form_db.h"
 #include "helpers.h"
 

@@ -1,7 +1,9 @@
 #include "conventions.h"
 
 #include "control_color.h"
+#include "database_error.h"
 #include "dialogs.h"
+#include "log.h"
 #include "system.h"
 
 #include <QAbstractItemView>
@@ -10,6 +12,21 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+QString ProgramFolder;
+
+void ShowException(const std::exception& e) {
+    // The user reads a short Italian sentence; the statement and the engine's
+    // own text go to the log for the technician.
+    if (const auto* data = dynamic_cast<const DatabaseError*>(&e)) {
+        Log::error(*data);
+        dialogs().message(data->userMessage(), QString(), MsgButtons::Ok, MsgIcon::Error);
+        return;
+    }
+    Log::write(QString::fromUtf8(e.what()));
+    dialogs().message(QString::fromUtf8(e.what()), QString(), MsgButtons::Ok, MsgIcon::Error);
+}
+
 
 InputBehaviour::InputBehaviour(QWidget* control, Options options)
     : QObject(control), control_(control), options_(std::move(options)) {}

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QObject>
 #include <QWidget>
+#include <exception>
 #include <functional>
 
 // Screen behaviour shared by every window: focus colours, Enter / arrow
@@ -62,6 +63,14 @@ public:
 private:
     bool active_ = true;
 };
+
+// The program folder: the folder of the executable, or the per-user data
+// folder when that one cannot be written (set by the program at start).
+extern QString ProgramFolder;
+
+// The application's standard display of an exception that escapes a
+// handler: an error message with the exception's text.
+void ShowException(const std::exception& e);
 
 // Opens a file or an address with the desktop's program for it; when nothing
 // could open it the user is told so in Italian. Returns whether it opened.

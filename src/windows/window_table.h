@@ -26,6 +26,9 @@ struct WindowEntry {
     std::function<void()> forget;   // clears the window's process-wide pointer
 };
 
+// The program's table (app/program_windows.cpp) is installed at its start:
+// the windows below the program read their facts here without including it.
+void InstallWindowTable(const std::vector<WindowEntry>& table);
 const std::vector<WindowEntry>& WindowTable();
 // The row of a class; std::logic_error for a class the table does not know,
 // so a window missing from the table fails at its first construction.

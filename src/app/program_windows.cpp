@@ -1,12 +1,13 @@
+#include "program_windows.h"
 #include "window_table.h"
 
 #include "form_db.h"
 
-#include "form1.h"
+#include "main_window.h"
 #include "frm_ditta.h"
 #include "frm_realizzazione.h"
-#include "form2.h"
-#include "form3.h"
+#include "services_list.h"
+#include "service_record.h"
 #include "ana_banca.h"
 #include "frm_filtro_articoli.h"
 #include "frm_scadenziario.h"
@@ -69,7 +70,7 @@ void Forget() { *Pointer = nullptr; }
 #define QV_WINDOW(Class, pointer, caption, help, ...) \
     {#Class, #pointer, caption, help, __VA_ARGS__, Create<Class, &pointer>, Forget<Class, &pointer>}
 
-const std::vector<WindowEntry>& WindowTable() {
+const std::vector<WindowEntry>& ProgramWindows() {
     static const std::vector<WindowEntry> table = {
         QV_WINDOW(TForm1, Form1, "Quorvix", 100, {}),
         {"Tform_DB", "form_DB", "databases", 0, {}, nullptr, [] { form_DB = nullptr; }},
@@ -130,23 +131,3 @@ const std::vector<WindowEntry>& WindowTable() {
 }
 
 #undef QV_WINDOW
-
-const WindowEntry& WindowEntryOf(const QString& className) {
-    for (const WindowEntry& e : WindowTable())
-        if (className == QLatin1String(e.className)) return e;
-    throw std::logic_error("window not in the window table: " + className.toStdString());
-}
-
-FormFacts WindowFacts(const QString& className) {
-    const WindowEntry& e = WindowEntryOf(className);
-    return {className, QString::fromUtf8(e.objectName), QString::fromUtf8(e.caption), e.helpContext};
-}
-
-std::vector<DeclaredLayout> LayoutLoadOrder() {
-    std::vector<DeclaredLayout> out;
-    for (const WindowEntry& e : WindowTable())
-        for (const LayoutKey& k : e.layouts) out.push_back({k, e.className});
-    std::stable_sort(out.begin(), out.end(),
-                     [](const DeclaredLayout& a, const DeclaredLayout& b) { return a.key.loadOrder < b.key.loadOrder; });
-    return out;
-}

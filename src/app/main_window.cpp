@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "main_window.h"
 #include "form.h"
 #include "window_table.h"
 
@@ -20,7 +20,7 @@
 #include "startup.h"
 #include "system.h"
 
-#include "form2.h"
+#include "services_list.h"
 #include "frm_avvisi_clienti_campi.h"
 #include "frm_categorie_associati_griglia.h"
 #include "frm_categorie_prezziar.h"
@@ -68,7 +68,6 @@
 #include <QVBoxLayout>
 
 QString CompanyName;
-bool HistoryMode = false;
 
 namespace {
 

@@ -10,8 +10,6 @@ class QTabWidget;
 
 // The company's name, shown in the main window's title.
 extern QString CompanyName;
-// True only while the history calendar is shown.
-extern bool HistoryMode;
 // The main window's title: "Quorvix", followed by the company's name when there is one.
 QString MainWindowTitle(const QString& companyName);
 

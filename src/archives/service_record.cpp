@@ -1,4 +1,4 @@
-#include "form3.h"
+#include "service_record.h"
 #include "form.h"
 
 #include "controls.h"

@@ -1,0 +1,6 @@
+#include "openers.h"
+
+Openers& openers() {
+    static Openers table;
+    return table;
+}

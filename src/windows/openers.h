@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+// A window that opens a window of a subsystem above its own does it through
+// one of these, which the program sets at start (app/program.cpp): so no
+// folder includes one above it. One that is not set does nothing.
+struct Openers {
+    // The members list's "Aggiungi".
+    std::function<void()> addMember;
+    // The member record, at its first page, on the members' current row.
+    std::function<void()> showMember;
+};
+
+Openers& openers();
+
+// Runs an opener when the program has set it.
+inline void Open(const std::function<void()>& opener) {
+    if (opener) opener();
+}
