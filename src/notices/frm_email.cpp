@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -121,22 +122,6 @@ TfrmEmail::TfrmEmail(QWidget* parent)
     OnClick(SpeedButton3, this, [this] { SpeedButton3Click(); });
     OnClick(SpeedButton1, this, [this] { SpeedButton1Click(); });
 
-    progress_ = new QProgressDialog(this);
-    progress_->setObjectName(QStringLiteral("progress"));
-    progress_->setWindowTitle(QStringLiteral("Invio Email"));
-    progress_->setWindowModality(Qt::ApplicationModal);
-    progress_->setAutoReset(false);
-    progress_->setAutoClose(false);
-    progress_->setMinimumDuration(0);
-    auto* stop = new QPushButton(QStringLiteral("Interrompi dopo questo messaggio"), progress_);
-    stop->setObjectName(QStringLiteral("btnInterrompi"));
-    progress_->setCancelButton(stop);
-    connect(progress_, &QProgressDialog::canceled, this, [this] {
-        stopRequested_ = true;
-        progress_->setLabelText(QStringLiteral("Interruzione dopo il messaggio in corso..."));
-        progress_->show();  // stays until the message being sent is done
-    });
-    progress_->hide();
     resize(760, 560);
 }
 
@@ -147,6 +132,8 @@ void TfrmEmail::prepare(const QStringList& addresses) {
     for (const QString& a : addresses)
         if (!a.trimmed().isEmpty()) txtDestinatario->addItem(a.trimmed());
 }
+
+QProgressDialog* TfrmEmail::progress() const { return progress_.data(); }
 
 QStringList TfrmEmail::recipients() const { return Items(txtDestinatario); }
 QStringList TfrmEmail::attachments() const { return Items(txtAllegati); }
@@ -163,19 +150,41 @@ void TfrmEmail::spdEmailClick() {
     for (const QString& a : recipients())
         if (!a.trimmed().isEmpty()) addresses << a.trimmed();
 
-    progress_->setRange(0, int(addresses.size()));
-    progress_->setValue(0);
-    stopRequested_ = false;
-    for (int i = 0; i < addresses.size() && !stopRequested_; ++i) {
-        progress_->setLabelText(QStringLiteral("Invio a %1 (%2 di %3)").arg(addresses[i]).arg(i + 1).arg(addresses.size()));
-        progress_->show();
+    // Made only now and gone when sending ends: a progress window made
+    // beforehand shows itself once its minimum duration has passed.
+    QProgressDialog progress(this);
+    progress.setObjectName(QStringLiteral("progress"));
+    progress.setWindowTitle(QStringLiteral("Invio Email"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setMinimumDuration(0);
+    progress.setRange(0, int(addresses.size()));
+    auto* stop = new QPushButton(QStringLiteral("Interrompi dopo questo messaggio"), &progress);
+    stop->setObjectName(QStringLiteral("btnInterrompi"));
+    progress.setCancelButton(stop);
+    // The button sits at the right at its own width: the window is never narrower.
+    const int margins = style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + style()->pixelMetric(QStyle::PM_LayoutRightMargin);
+    progress.setMinimumWidth(stop->sizeHint().width() + margins);
+    bool stopRequested = false;
+    connect(&progress, &QProgressDialog::canceled, this, [&] {
+        stopRequested = true;
+        progress.setLabelText(QStringLiteral("Interruzione dopo il messaggio in corso..."));
+        progress.show();  // stays until the message being sent is done
+    });
+    progress_ = &progress;
+
+    for (int i = 0; i < addresses.size() && !stopRequested; ++i) {
+        progress.setLabelText(QStringLiteral("Invio a %1 (%2 di %3)").arg(addresses[i]).arg(i + 1).arg(addresses.size()));
+        progress.setValue(i);
+        progress.show();
         const bool sent = InviaMail({addresses[i]}, {}, files, body, subject);
-        progress_->setValue(i + 1);
         if (!sent)
             dialogs().message(QStringLiteral("Messaggio Non inviato a : ") + addresses[i], QString(), MsgButtons::Ok,
                               MsgIcon::Information);
     }
-    progress_->hide();
+    progress.hide();
+    progress_ = nullptr;
     dialogs().message(QStringLiteral("Termine Invio Messaggi !"), QString(), MsgButtons::Ok, MsgIcon::Information);
 }
 

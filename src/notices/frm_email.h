@@ -2,6 +2,7 @@
 
 #include "form.h"
 
+#include <QPointer>
 #include <QStringList>
 
 class QLabel;
@@ -34,8 +35,9 @@ public:
 
     QStringList recipients() const;
     QStringList attachments() const;
-    // The window shown while sending, with the recipient being sent to.
-    QProgressDialog* progress() const { return progress_; }
+    // The window shown while sending, with the recipient being sent to;
+    // null when nothing is being sent.
+    QProgressDialog* progress() const;
 
     SpeedButton* spdEmail;
     SpeedButton* BitBtn1;
@@ -57,8 +59,7 @@ protected:
     void FormActivate() override;
 
 private:
-    QProgressDialog* progress_ = nullptr;
-    bool stopRequested_ = false;
+    QPointer<QProgressDialog> progress_;
 };
 
 inline TfrmEmail* frmEmail = nullptr;

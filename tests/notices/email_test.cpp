@@ -91,7 +91,7 @@ TEST_F(Email, EachRecipientGetsItsOwnMessage) {
     }
     EXPECT_EQ(rcpts, QStringList({"a@example.it", "b@example.it", "c@example.it"}));
     EXPECT_EQ(server.authentications().size(), 3);
-    EXPECT_FALSE(frmEmail->progress()->isVisible());
+    EXPECT_EQ(frmEmail->progress(), nullptr);  // gone with the sending
 }
 
 TEST_F(Email, UnreachableServerReportsEachRecipientThenTheEnd) {
@@ -140,18 +140,22 @@ TEST_F(Email, StopAfterTheCurrentMessage) {
     compose({"a@example.it", "b@example.it", "c@example.it"});
     // Pressed as soon as the first message is on its way.
     QString shownLabel;
+    bool buttonWhole = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QProgressDialog* p = frmEmail->progress();
-        if (!p->isVisible() || !p->labelText().startsWith("Invio a")) return;
+        if (!p || !p->isVisible() || !p->labelText().startsWith("Invio a")) return;
         poll.stop();
         shownLabel = p->labelText();
-        p->findChild<QPushButton*>("btnInterrompi")->click();
+        QPushButton* stop = p->findChild<QPushButton*>("btnInterrompi");
+        buttonWhole = p->rect().contains(stop->geometry()) && stop->width() >= stop->sizeHint().width();
+        stop->click();
     });
     poll.start(1);
     dialogs.expectMessage("Termine Invio Messaggi !", "");
     frmEmail->spdEmail->click();
     EXPECT_EQ(shownLabel, "Invio a a@example.it (1 di 3)");
+    EXPECT_TRUE(buttonWhole);
     ASSERT_EQ(server.messages().size(), 1);
     EXPECT_EQ(server.messages()[0]["rcpt_tos"].toArray()[0].toString(), "a@example.it");
 }
