@@ -37,6 +37,27 @@ void RemoveSelected(QListWidget* list) {
 
 }  // namespace
 
+QString EmailSummary(int sent, int total, const QList<EmailFailure>& notSent) {
+    QString text = QStringLiteral("Inviati %1 di %2").arg(sent).arg(total);
+    if (notSent.isEmpty()) return text + u'.';
+    QStringList addresses;
+    QStringList reasons;  // in order of first appearance
+    for (const EmailFailure& f : notSent) {
+        addresses << f.address;
+        if (!reasons.contains(f.reason)) reasons << f.reason;
+    }
+    text += QStringLiteral("; non inviati: ") + addresses.join(QStringLiteral(", ")) + u'.';
+    // One reason for all (a server that cannot be reached) is said once.
+    if (reasons.size() == 1) return text + u'\n' + reasons[0];
+    for (const QString& reason : reasons) {
+        QStringList who;
+        for (const EmailFailure& f : notSent)
+            if (f.reason == reason) who << f.address;
+        text += u'\n' + who.join(QStringLiteral(", ")) + QStringLiteral(": ") + reason;
+    }
+    return text;
+}
+
 TfrmEmail::TfrmEmail(QWidget* parent)
     : Form(WindowFacts(QStringLiteral("TfrmEmail")), parent) {
     auto* outer = new QVBoxLayout(this);
@@ -139,16 +160,21 @@ QStringList TfrmEmail::recipients() const { return Items(txtDestinatario); }
 QStringList TfrmEmail::attachments() const { return Items(txtAllegati); }
 
 void TfrmEmail::spdEmailClick() {
-    if (txtDestinatario->count() == 0) {
+    QStringList addresses;
+    for (const QString& a : recipients())
+        if (!a.trimmed().isEmpty()) addresses << a.trimmed();
+    if (addresses.isEmpty()) {
         dialogs().message(QStringLiteral("Manca il destinatario"), QStringLiteral("Messaggio di Avviso"));
+        return;
+    }
+    const QString missing = MissingSmtpSetting(SmtpSettingsFromOptions(*form_DB->TableOpzioni));
+    if (!missing.isEmpty()) {
+        dialogs().message(missing, QStringLiteral("Messaggio di Avviso"), MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
     const QStringList files = attachments();
     const QString subject = txtOggetto->text();
     const QString body = txtTesto->toPlainText();
-    QStringList addresses;
-    for (const QString& a : recipients())
-        if (!a.trimmed().isEmpty()) addresses << a.trimmed();
 
     // Made only now and gone when sending ends: a progress window made
     // beforehand shows itself once its minimum duration has passed.
@@ -174,18 +200,25 @@ void TfrmEmail::spdEmailClick() {
     });
     progress_ = &progress;
 
-    for (int i = 0; i < addresses.size() && !stopRequested; ++i) {
+    QList<EmailFailure> notSent;
+    int sent = 0;
+    qsizetype i = 0;
+    for (; i < addresses.size() && !stopRequested; ++i) {
         progress.setLabelText(QStringLiteral("Invio a %1 (%2 di %3)").arg(addresses[i]).arg(i + 1).arg(addresses.size()));
-        progress.setValue(i);
+        progress.setValue(int(i));
         progress.show();
-        const bool sent = InviaMail({addresses[i]}, {}, files, body, subject);
-        if (!sent)
-            dialogs().message(QStringLiteral("Messaggio Non inviato a : ") + addresses[i], QString(), MsgButtons::Ok,
-                              MsgIcon::Information);
+        const MailResult result = InviaMail({addresses[i]}, {}, files, body, subject);
+        if (result.ok)
+            ++sent;
+        else
+            notSent << EmailFailure{addresses[i], result.message};
     }
+    for (; i < addresses.size(); ++i)
+        notSent << EmailFailure{addresses[i], QStringLiteral("Invio interrotto prima di questo messaggio.")};
     progress.hide();
     progress_ = nullptr;
-    dialogs().message(QStringLiteral("Termine Invio Messaggi !"), QString(), MsgButtons::Ok, MsgIcon::Information);
+    dialogs().message(EmailSummary(sent, int(addresses.size()), notSent), QStringLiteral("Messaggio di Avviso"),
+                      MsgButtons::Ok, notSent.isEmpty() ? MsgIcon::Information : MsgIcon::Warning);
 }
 
 void TfrmEmail::spdIndietroClick() { close(); }

@@ -2,6 +2,7 @@
 
 #include "form.h"
 
+#include <QList>
 #include <QPointer>
 #include <QStringList>
 
@@ -11,6 +12,15 @@ class QListWidget;
 class QPlainTextEdit;
 class QProgressDialog;
 class SpeedButton;
+
+struct EmailFailure {
+    QString address;
+    QString reason;  // the Italian sentence of why it did not go
+};
+
+// The one message at the end of sending: "Inviati N di M; non inviati: ...",
+// then why, once when every failure has the same reason.
+QString EmailSummary(int sent, int total, const QList<EmailFailure>& notSent);
 
 // "Email": composes one message and sends it to each recipient separately.
 class TfrmEmail : public Form {
