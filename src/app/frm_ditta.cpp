@@ -32,7 +32,7 @@ TfrmDitta::TfrmDitta(QWidget* parent)
         {.control = "DBEdit7", .label = "Fax", .column = "Fax"},
         {.control = "DBEdit8", .label = "P.Iva", .column = "PIva"},
         {.control = "DBEdit9", .label = "E-mail", .column = "Email"},
-        {.control = "DBEdit10", .label = "Cod Fiscale", .column = "CodFisc"},
+        {.control = "DBEdit10", .label = "Cod Fiscale", .column = "CodFisc", .taxCode = true},
         {.control = "DBEdit11", .label = "Cellulare", .column = "Cell"},
         {.control = "DBEdit12", .label = "Internet", .column = "Internet"},
         {.control = "DBEdit13", .label = "Pec", .column = "Pec"},

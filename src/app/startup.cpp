@@ -125,8 +125,7 @@ void HandleTerminationSignals() {
 
 int RunProgram(int argc, char** argv) {
     QuorvixApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvix"));
-    InstallItalian();
+    StartItalianProgram(QStringLiteral("Quorvix"));
     try {
         Startup startup(QCoreApplication::applicationDirPath());
         if (startup.begin() != Startup::Outcome::Running) return 0;

@@ -14,11 +14,11 @@
 #include <memory>
 
 const QString ICalendarFileFilter = QStringLiteral("Files Ical|*.ics");
-const QString ICalendarProposedName = QStringLiteral("ZavodavozoZarodade.ics");
+const QString ICalendarProposedName = QStringLiteral("Calendario.ics");
 
 namespace {
 
-const char* const kProductId = "ZavodavozoZarodade-Quorvix";
+const char* const kProductId = "-//Quorvix//Calendario//IT";
 
 // Kept for the calendar programs that read them on import.
 const char* const kFixedProperties[][2] = {

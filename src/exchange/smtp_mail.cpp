@@ -13,6 +13,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -55,9 +56,6 @@ QByteArray Addresses(const QStringList& list) {
     return out;
 }
 
-QByteArray RfcDate() {
-    return QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss t")).toLatin1();
-}
 
 // Certificates of the extra authority file added to the system's trusted ones.
 CURLcode AddExtraAuthorities(CURL*, void* sslContext, void* userData) {
@@ -248,7 +246,7 @@ bool BuildMimeMessage(const SmtpSettings& settings, const MailMessage& message, 
 
     QByteArray domain = settings.sender.section(u'@', -1).toLatin1();
     if (domain.isEmpty()) domain = "localhost";
-    out = "Date: " + RfcDate() + "\r\n";
+    out = "Date: " + MailDate(QDateTime::currentDateTime()) + "\r\n";
     out += "From: " + settings.sender.trimmed().toUtf8() + "\r\n";
     out += "To: " + Addresses(message.to) + "\r\n";
     if (!Addresses(message.cc).isEmpty()) out += "Cc: " + Addresses(message.cc) + "\r\n";
@@ -298,4 +296,13 @@ MailResult SendMail(const SmtpSettings& settings, const MailMessage& message) {
     if (result.detail.isEmpty()) result.detail = QString::fromUtf8(curl_easy_strerror(code));
     result.message = ReasonOf(code, result.detail, settings);
     return result;
+}
+
+QByteArray MailDate(const QDateTime& when) {
+    // Mail programs read only the numeric zone reliably ("CET" is no zone of the format).
+    const int offset = when.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return QLocale::c().toString(when, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")).toLatin1() +
+           (offset < 0 ? '-' : '+') + QByteArray::number(minutes / 60).rightJustified(2, '0') +
+           QByteArray::number(minutes % 60).rightJustified(2, '0');
 }

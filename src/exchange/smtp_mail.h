@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -55,5 +56,8 @@ MailResult SendMail(const SmtpSettings& settings, const MailMessage& message);
 // The message as it goes on the wire (CR LF lines, base64 parts); false with
 // the Italian reason when an attachment is missing or unreadable.
 bool BuildMimeMessage(const SmtpSettings& settings, const MailMessage& message, QByteArray& out, QString& error);
+// The Date header's value: "Sun, 13 Dec 2026 12:30:00 +0100", the zone as a
+// numeric offset from UTC.
+QByteArray MailDate(const QDateTime& when);
 // An attachment's real content type, from its bytes and its name.
 QString AttachmentContentType(const QString& path, const QByteArray& bytes);

@@ -79,11 +79,13 @@ QString FirstListValue(const QString& value) {
 
 QString Part(const QStringList& parts, int number) { return number <= parts.size() ? parts.at(number - 1) : QString(); }
 
+const QLatin1String kLineEnd("\r\n");  // content lines end with CR LF, as the format asks
+
 void Line(QString& out, QLatin1String name, const QString& value) {
     out += name;
     out += u':';
     out += value;
-    out += u'\n';
+    out += kLineEnd;
 }
 
 void LineIf(QString& out, QLatin1String name, const QString& slot) {
@@ -323,7 +325,7 @@ QDate ParseVCardDate(const QString& text) {
 QString WriteVCard(const VCardContact& c) {
     QString out;
     out.reserve(512);
-    out += QLatin1String("\nBEGIN:VCARD\nVERSION:4.0\n");
+    out += QLatin1String("BEGIN:VCARD\r\nVERSION:4.0\r\n");
     if (!c.Organisation.isEmpty())
         Line(out, QLatin1String("FN"), Escape(c.Organisation));
     else if (!c.FamilyName.isEmpty())
@@ -339,7 +341,7 @@ QString WriteVCard(const VCardContact& c) {
     LineIf(out, QLatin1String("TITLE"), c.Title);
     if (!c.Photo.isEmpty()) {
         const QString type = FileExtension(c.Photo).toLower();
-        out += QLatin1String("PHOTO;MEDIATYPE=image/") + type + u':' + UriValue(c.Photo) + u'\n';
+        out += QLatin1String("PHOTO;MEDIATYPE=image/") + type + u':' + UriValue(c.Photo) + kLineEnd;
     }
     LineIf(out, QLatin1String("TEL;TYPE=HOME,VOICE"), c.HomePhone1);
     LineIf(out, QLatin1String("TEL;TYPE=HOME,VOICE"), c.HomePhone2);
@@ -371,7 +373,7 @@ QString WriteVCard(const VCardContact& c) {
     if (!c.Revision.isEmpty()) Line(out, QLatin1String("REV"), DateValue(c.Revision));
     if (!c.Birthday.isEmpty()) Line(out, QLatin1String("BDAY"), DateValue(c.Birthday));
     LineIf(out, QLatin1String("LABEL"), c.Label);
-    out += QLatin1String("END:VCARD\n");
+    out += QLatin1String("END:VCARD\r\n");
     return out;
 }
 

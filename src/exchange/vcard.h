@@ -60,9 +60,9 @@ struct VCardContact {
     bool operator==(const VCardContact&) const = default;
 };
 
-// The text of one card (version 4.0, lines ending with LF). Text values are
-// escaped as the format requires; dates are written in the format's date
-// form (19700201) when the slot holds a date.
+// The text of one card (version 4.0, lines ending with CR LF, no empty
+// line). Text values are escaped as the format requires; dates are written
+// in the format's date form (19700201) when the slot holds a date.
 QString WriteVCard(const VCardContact& contact);
 
 // Every card of a file, in file order; a missing or unreadable file gives none.

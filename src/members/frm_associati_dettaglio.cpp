@@ -24,7 +24,9 @@
 #include "list_window.h"
 #include "member_handoffs.h"
 #include "print_requests.h"
+#include "values.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QDateTime>
 #include <QEvent>
@@ -43,20 +45,6 @@ bool AskYesNo(const QString& question) {
 }
 
 // Runs a handler each time a control loses the focus.
-class FocusOutHook : public QObject {
-public:
-    FocusOutHook(QWidget* control, std::function<void()> handler) : QObject(control), handler_(std::move(handler)) {
-        control->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut) handler_();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> handler_;
-};
-
 // Stores a row the window has just appended; tells the user when it cannot.
 bool StoreNewRow(Dataset& dataset, const QString& key) {
     DatabaseError error;
@@ -101,7 +89,7 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
         {.control = "DBEdit14", .label = "Partita iva", .column = "Iva"},
         {.control = "DBEdit29", .label = "Cognome", .column = "Cognome"},
         {.control = "DBEdit30", .label = "Nome", .column = "Nome"},
-        {.control = "DBEdit11", .label = "Codice Fiscale", .column = "CodFiscale"},
+        {.control = "DBEdit11", .label = "Codice Fiscale", .column = "CodFiscale", .taxCode = true},
         {.control = "DBEdit9", .label = "Data di nascita", .column = "DataNascita", .birthDate = true},
         {.control = "DBLookupComboBox2", .label = "Comune di nascita", .column = "ComuneNascita",
          .kind = InputKind::Lookup, .list = db.Table8, .keyField = "COMUNE", .listField = "COMUNE",
@@ -138,7 +126,8 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
         {.control = "DBEdit22", .label = "Pos. Archivio altro", .column = "PosizioneArchivioAltro", .pane = 2},
         {.control = "DBEdit17", .label = "Tipo Rappresentante Legale", .column = "TipoRappresentante", .pane = 2},
         {.control = "DBEdit27", .label = "Nominativo", .column = "NomeRappresentanteLegale", .pane = 2},
-        {.control = "DBEdit28", .label = "Codice Fiscale R.L.", .column = "CF_RappresentanteLegale", .pane = 2},
+        {.control = "DBEdit28", .label = "Codice Fiscale R.L.", .column = "CF_RappresentanteLegale", .pane = 2,
+         .taxCode = true},
         {.control = "DBEdit18", .label = "Iscritto CCIA", .column = "IscrittoCCIA", .pane = 2},
         {.control = "DBEdit24", .label = "Sede Comunale", .column = "SedeComunale", .pane = 2},
 
@@ -213,8 +202,6 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
         o.onUserChange = [this] { nameModified = true; };
         InputBehaviour::install(input(QString::fromLatin1(name)), o);
     }
-    new FocusOutHook(input(QStringLiteral("DBEdit11")), [this] { DBEdit11Exit(); });
-    new FocusOutHook(input(QStringLiteral("DBEdit14")), [this] { DBEdit14Exit(); });
     // Backspace or Delete in the sex box empties it.
     InputBehaviour::Options sexKeys;
     sexKeys.paintFocus = false;
@@ -486,6 +473,26 @@ void TfrmAssociatiDettaglio::spdAnnullaClick() {
     frmGrigliaAssociati->spdEliminaClick();
     SkipDeleteConfirmation = false;
     close();
+}
+
+TaxCodeHolder TfrmAssociatiDettaglio::taxCodeHolder(const QString& controlName) const {
+    if (controlName != u"DBEdit11") return {};  // the legal representative's: nothing known of them
+    TaxCodeHolder holder;
+    holder.birthDate = ParseItalianDate(inputText("DBEdit9").trimmed(), TwoDigitYear::NotFuture).date();
+    holder.sex = input<QComboBox>(QStringLiteral("DBComboBox1"))->currentText();
+    const Dataset& m = *dataset();
+    if (m.isOpen() && !m.isEmpty()) {
+        holder.birthplaceCodes =
+            CadastralCodesOf(form_DB->Connessione, m.field(QStringLiteral("ComuneNascita_id")).toLongLong());
+        if (holder.birthplaceCodes.isEmpty())
+            holder.birthplaceCodes = CadastralCodesOf(form_DB->Connessione, m.field(QStringLiteral("ComuneNascita")).toString());
+    }
+    return holder;
+}
+
+void TfrmAssociatiDettaglio::inputLeft(const QString& controlName) {
+    if (controlName == u"DBEdit11") DBEdit11Exit();
+    else if (controlName == u"DBEdit14") DBEdit14Exit();
 }
 
 void TfrmAssociatiDettaglio::DBEdit11Exit() {

@@ -82,7 +82,7 @@ public:
                                                       const QString& nome, const QString& codFiscale,
                                                       const QString& birthDate);
 
-    void DBEdit11Exit();  // tax code: duplicates
+    void DBEdit11Exit();  // tax code: duplicates (after the common check of the code)
     void DBEdit14Exit();  // VAT number: check digit, duplicates
     void DBLookupComboBox1Click();  // municipality
     void DBLookupComboBox2Click();  // birth municipality
@@ -111,6 +111,10 @@ public:
     void SpeedButton25Click();
     void SpeedButton24Click();
     void SpeedButton26Click();
+
+protected:
+    TaxCodeHolder taxCodeHolder(const QString& controlName) const override;
+    void inputLeft(const QString& controlName) override;
 
 private:
     DBGrid* addDetailList(int page, const char* gridName, Dataset* list, const QVector<StoredColumn>& columns,

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,6 +36,27 @@ void RemoveSelected(QListWidget* list) {
 }
 
 }  // namespace
+
+QString EmailSummary(int sent, int total, const QList<EmailFailure>& notSent) {
+    QString text = QStringLiteral("Inviati %1 di %2").arg(sent).arg(total);
+    if (notSent.isEmpty()) return text + u'.';
+    QStringList addresses;
+    QStringList reasons;  // in order of first appearance
+    for (const EmailFailure& f : notSent) {
+        addresses << f.address;
+        if (!reasons.contains(f.reason)) reasons << f.reason;
+    }
+    text += QStringLiteral("; non inviati: ") + addresses.join(QStringLiteral(", ")) + u'.';
+    // One reason for all (a server that cannot be reached) is said once.
+    if (reasons.size() == 1) return text + u'\n' + reasons[0];
+    for (const QString& reason : reasons) {
+        QStringList who;
+        for (const EmailFailure& f : notSent)
+            if (f.reason == reason) who << f.address;
+        text += u'\n' + who.join(QStringLiteral(", ")) + QStringLiteral(": ") + reason;
+    }
+    return text;
+}
 
 TfrmEmail::TfrmEmail(QWidget* parent)
     : Form(WindowFacts(QStringLiteral("TfrmEmail")), parent) {
@@ -121,22 +143,6 @@ TfrmEmail::TfrmEmail(QWidget* parent)
     OnClick(SpeedButton3, this, [this] { SpeedButton3Click(); });
     OnClick(SpeedButton1, this, [this] { SpeedButton1Click(); });
 
-    progress_ = new QProgressDialog(this);
-    progress_->setObjectName(QStringLiteral("progress"));
-    progress_->setWindowTitle(QStringLiteral("Invio Email"));
-    progress_->setWindowModality(Qt::ApplicationModal);
-    progress_->setAutoReset(false);
-    progress_->setAutoClose(false);
-    progress_->setMinimumDuration(0);
-    auto* stop = new QPushButton(QStringLiteral("Interrompi dopo questo messaggio"), progress_);
-    stop->setObjectName(QStringLiteral("btnInterrompi"));
-    progress_->setCancelButton(stop);
-    connect(progress_, &QProgressDialog::canceled, this, [this] {
-        stopRequested_ = true;
-        progress_->setLabelText(QStringLiteral("Interruzione dopo il messaggio in corso..."));
-        progress_->show();  // stays until the message being sent is done
-    });
-    progress_->hide();
     resize(760, 560);
 }
 
@@ -148,35 +154,71 @@ void TfrmEmail::prepare(const QStringList& addresses) {
         if (!a.trimmed().isEmpty()) txtDestinatario->addItem(a.trimmed());
 }
 
+QProgressDialog* TfrmEmail::progress() const { return progress_.data(); }
+
 QStringList TfrmEmail::recipients() const { return Items(txtDestinatario); }
 QStringList TfrmEmail::attachments() const { return Items(txtAllegati); }
 
 void TfrmEmail::spdEmailClick() {
-    if (txtDestinatario->count() == 0) {
+    QStringList addresses;
+    for (const QString& a : recipients())
+        if (!a.trimmed().isEmpty()) addresses << a.trimmed();
+    if (addresses.isEmpty()) {
         dialogs().message(QStringLiteral("Manca il destinatario"), QStringLiteral("Messaggio di Avviso"));
+        return;
+    }
+    const QString missing = MissingSmtpSetting(SmtpSettingsFromOptions(*form_DB->TableOpzioni));
+    if (!missing.isEmpty()) {
+        dialogs().message(missing, QStringLiteral("Messaggio di Avviso"), MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
     const QStringList files = attachments();
     const QString subject = txtOggetto->text();
     const QString body = txtTesto->toPlainText();
-    QStringList addresses;
-    for (const QString& a : recipients())
-        if (!a.trimmed().isEmpty()) addresses << a.trimmed();
 
-    progress_->setRange(0, int(addresses.size()));
-    progress_->setValue(0);
-    stopRequested_ = false;
-    for (int i = 0; i < addresses.size() && !stopRequested_; ++i) {
-        progress_->setLabelText(QStringLiteral("Invio a %1 (%2 di %3)").arg(addresses[i]).arg(i + 1).arg(addresses.size()));
-        progress_->show();
-        const bool sent = InviaMail({addresses[i]}, {}, files, body, subject);
-        progress_->setValue(i + 1);
-        if (!sent)
-            dialogs().message(QStringLiteral("Messaggio Non inviato a : ") + addresses[i], QString(), MsgButtons::Ok,
-                              MsgIcon::Information);
+    // Made only now and gone when sending ends: a progress window made
+    // beforehand shows itself once its minimum duration has passed.
+    QProgressDialog progress(this);
+    progress.setObjectName(QStringLiteral("progress"));
+    progress.setWindowTitle(QStringLiteral("Invio Email"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setMinimumDuration(0);
+    progress.setRange(0, int(addresses.size()));
+    auto* stop = new QPushButton(QStringLiteral("Interrompi dopo questo messaggio"), &progress);
+    stop->setObjectName(QStringLiteral("btnInterrompi"));
+    progress.setCancelButton(stop);
+    // The button sits at the right at its own width: the window is never narrower.
+    const int margins = style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + style()->pixelMetric(QStyle::PM_LayoutRightMargin);
+    progress.setMinimumWidth(stop->sizeHint().width() + margins);
+    bool stopRequested = false;
+    connect(&progress, &QProgressDialog::canceled, this, [&] {
+        stopRequested = true;
+        progress.setLabelText(QStringLiteral("Interruzione dopo il messaggio in corso..."));
+        progress.show();  // stays until the message being sent is done
+    });
+    progress_ = &progress;
+
+    QList<EmailFailure> notSent;
+    int sent = 0;
+    qsizetype i = 0;
+    for (; i < addresses.size() && !stopRequested; ++i) {
+        progress.setLabelText(QStringLiteral("Invio a %1 (%2 di %3)").arg(addresses[i]).arg(i + 1).arg(addresses.size()));
+        progress.setValue(int(i));
+        progress.show();
+        const MailResult result = InviaMail({addresses[i]}, {}, files, body, subject);
+        if (result.ok)
+            ++sent;
+        else
+            notSent << EmailFailure{addresses[i], result.message};
     }
-    progress_->hide();
-    dialogs().message(QStringLiteral("Termine Invio Messaggi !"), QString(), MsgButtons::Ok, MsgIcon::Information);
+    for (; i < addresses.size(); ++i)
+        notSent << EmailFailure{addresses[i], QStringLiteral("Invio interrotto prima di questo messaggio.")};
+    progress.hide();
+    progress_ = nullptr;
+    dialogs().message(EmailSummary(sent, int(addresses.size()), notSent), QStringLiteral("Messaggio di Avviso"),
+                      MsgButtons::Ok, notSent.isEmpty() ? MsgIcon::Information : MsgIcon::Warning);
 }
 
 void TfrmEmail::spdIndietroClick() { close(); }

@@ -2,6 +2,8 @@
 
 #include "form.h"
 
+#include <QList>
+#include <QPointer>
 #include <QStringList>
 
 class QLabel;
@@ -10,6 +12,15 @@ class QListWidget;
 class QPlainTextEdit;
 class QProgressDialog;
 class SpeedButton;
+
+struct EmailFailure {
+    QString address;
+    QString reason;  // the Italian sentence of why it did not go
+};
+
+// The one message at the end of sending: "Inviati N di M; non inviati: ...",
+// then why, once when every failure has the same reason.
+QString EmailSummary(int sent, int total, const QList<EmailFailure>& notSent);
 
 // "Email": composes one message and sends it to each recipient separately.
 class TfrmEmail : public Form {
@@ -34,8 +45,9 @@ public:
 
     QStringList recipients() const;
     QStringList attachments() const;
-    // The window shown while sending, with the recipient being sent to.
-    QProgressDialog* progress() const { return progress_; }
+    // The window shown while sending, with the recipient being sent to;
+    // null when nothing is being sent.
+    QProgressDialog* progress() const;
 
     SpeedButton* spdEmail;
     SpeedButton* BitBtn1;
@@ -57,8 +69,7 @@ protected:
     void FormActivate() override;
 
 private:
-    QProgressDialog* progress_ = nullptr;
-    bool stopRequested_ = false;
+    QPointer<QProgressDialog> progress_;
 };
 
 inline TfrmEmail* frmEmail = nullptr;

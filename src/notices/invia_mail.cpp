@@ -2,7 +2,6 @@
 
 #include "conventions.h"
 #include "dataset.h"
-#include "dialogs.h"
 #include "form_db.h"
 
 #include <QDebug>
@@ -26,22 +25,21 @@ SmtpSettings SmtpSettingsFromOptions(Dataset& o) {
     return s;
 }
 
-bool InviaMail(const QStringList& recipients, const QStringList& carbonCopies, const QStringList& attachments,
-               const QString& body, const QString& subject) {
-    if (recipients.isEmpty()) return false;
-    const QString caption = QStringLiteral("Messaggio di Avviso");
+QString MissingSmtpSetting(const SmtpSettings& settings) {
+    if (settings.host.isEmpty())
+        return QStringLiteral("Per inviare email è necessario impostare l' Host SMTP tra le opzioni del programma !");
+    if (settings.sender.isEmpty())
+        return QStringLiteral("Per inviare email è necessario impostare il mittente delle email tra le opzioni "
+                              "del programma !");
+    return {};
+}
+
+MailResult InviaMail(const QStringList& recipients, const QStringList& carbonCopies, const QStringList& attachments,
+                     const QString& body, const QString& subject) {
     const SmtpSettings settings = SmtpSettingsFromOptions(*form_DB->TableOpzioni);
-    if (settings.host.isEmpty()) {
-        dialogs().message(QStringLiteral("Per inviare email è necessario impostare l' Host SMTP tra le opzioni del programma !"),
-                          caption, MsgButtons::Ok, MsgIcon::Warning);
-        return false;
-    }
-    if (settings.sender.isEmpty()) {
-        dialogs().message(QStringLiteral("Per inviare email è necessario impostare il mittente delle email tra le opzioni "
-                                         "del programma !"),
-                          caption, MsgButtons::Ok, MsgIcon::Warning);
-        return false;
-    }
+    MailResult result;
+    result.message = MissingSmtpSetting(settings);
+    if (!result.message.isEmpty() || recipients.isEmpty()) return result;
     MailMessage message;
     message.to = recipients;
     message.cc = carbonCopies;
@@ -51,7 +49,6 @@ bool InviaMail(const QStringList& recipients, const QStringList& carbonCopies, c
 
     // The session talks to the server on its own thread; this one keeps
     // painting and answering (the progress window's stop button) meanwhile.
-    MailResult result;
     {
         WaitCursor busy;
         QEventLoop loop;
@@ -62,8 +59,6 @@ bool InviaMail(const QStringList& recipients, const QStringList& carbonCopies, c
         loop.exec();
         worker.join();
     }
-    if (result.ok) return true;
-    qWarning().noquote() << "SMTP" << settings.host << SmtpPort(settings) << ":" << result.detail;
-    dialogs().message(result.message, QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
-    return false;
+    if (!result.ok) qWarning().noquote() << "SMTP" << settings.host << SmtpPort(settings) << ":" << result.detail;
+    return result;
 }

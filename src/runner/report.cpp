@@ -241,20 +241,12 @@ public:
         font_ = Font(layout_.fontSize);
         bold_ = Font(layout_.fontSize, true);
         pad_ = page_.mm(1);
-        const QRectF& area = page_.area();
-        double total = 0;
-        for (const LayoutColumn& c : columns_) total += c.width;
-        double x = area.left();
-        for (const LayoutColumn& c : columns_) {
-            const double w = area.width() * c.width / total;
-            x_.append(x);
-            w_.append(w);
-            x += w;
-        }
         lineHeight_ = page_.metrics(font_).height() + 2 * page_.mm(0.6);
     }
 
     void render() {
+        summarise();
+        fitColumns();
         paginate();
         const int count = int(pages_.size());
         for (int p = 0; p < count; ++p) {
@@ -304,6 +296,99 @@ private:
 
     QString groupKey(const QVariantList& row) const { return group_.fill(row, page_.context(), false); }
 
+    QString sumText(double sum, int total) const {
+        const FieldType type = content_.data.columns[totals_[total].field].type;
+        return FormatValue(sum, type == FieldType::Integer ? type : FieldType::Currency, totals_[total].format);
+    }
+
+    // The groups, where each starts, and the sums of the total columns.
+    void summarise() {
+        const QueryResult& data = content_.data;
+        const bool grouped = !group_.isEmpty();
+        grand_ = QVector<double>(totals_.size(), 0);
+        groupOfRow_.assign(data.rows.size(), -1);
+        QString lastKey;
+        for (int r = 0; r < data.rows.size(); ++r) {
+            const QVariantList& row = data.rows[r];
+            if (grouped) {
+                const QString key = groupKey(row);
+                if (r == 0 || key != lastKey) {
+                    groupKeys_.append(key);
+                    groupSums_.append(QVector<double>(totals_.size(), 0));
+                    groupOfRow_[r] = int(groupKeys_.size()) - 1;
+                    lastKey = key;
+                }
+            }
+            for (int t = 0; t < totals_.size(); ++t) {
+                const double v = row[totals_[t].field].toDouble();
+                grand_[t] += v;
+                if (grouped) groupSums_.last()[t] += v;
+            }
+        }
+    }
+
+    // The widest piece of a text that must not be broken: its widest word.
+    static double widestWord(const QFontMetricsF& fm, const QString& text) {
+        double widest = 0;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && !text[i].isSpace()) continue;
+            if (i > start) widest = std::max(widest, fm.horizontalAdvance(text.mid(start, i - start)));
+            start = i + 1;
+        }
+        return widest;
+    }
+
+    // The layout's columns share the line by their widths; a column too narrow
+    // for its widest word (a tax code, a VAT number, an e-mail address, an
+    // amount or total, its own heading) takes the room it needs from columns
+    // that have room to spare, so that no value is cut.
+    void fitColumns() {
+        const QRectF& area = page_.area();
+        const int n = int(columns_.size());
+        double shares = 0;
+        for (const LayoutColumn& c : columns_) shares += c.width;
+        QVector<double> width(n), need(n, 0);
+        for (int c = 0; c < n; ++c) width[c] = shares > 0 ? area.width() * columns_[c].width / shares : area.width() / n;
+        const QFontMetricsF fm = page_.metrics(font_);
+        const QFontMetricsF bold = page_.metrics(bold_);
+        // A little more than the measure, as the painter may round glyph places.
+        const double slack = 2 * pad_ + page_.mm(0.5);
+        for (int c = 0; c < n; ++c) {
+            // Headings are one line.
+            need[c] = bold.horizontalAdvance(columns_[c].heading);
+            for (const QVariantList& row : content_.data.rows) need[c] = std::max(need[c], widestWord(fm, cell(c, row)));
+        }
+        for (int t = 0; t < totals_.size(); ++t) {
+            const int c = totals_[t].shownIn;
+            if (c < 0) continue;
+            need[c] = std::max(need[c], bold.horizontalAdvance(sumText(grand_[t], t)));
+            for (const QVector<double>& sums : groupSums_) need[c] = std::max(need[c], bold.horizontalAdvance(sumText(sums[t], t)));
+        }
+        double missing = 0, spare = 0, needed = 0;
+        for (int c = 0; c < n; ++c) {
+            need[c] = need[c] > 0 ? need[c] + slack : 0;
+            needed += need[c];
+            missing += std::max(0.0, need[c] - width[c]);
+            spare += std::max(0.0, width[c] - need[c]);
+        }
+        if (missing > 0) {
+            if (spare >= missing) {
+                for (int c = 0; c < n; ++c)
+                    width[c] = width[c] < need[c] ? need[c] : width[c] - (width[c] - need[c]) * missing / spare;
+            } else {
+                // More than a line holds: every column in proportion to its need.
+                for (int c = 0; c < n; ++c) width[c] = area.width() * need[c] / needed;
+            }
+        }
+        double x = area.left();
+        for (int c = 0; c < n; ++c) {
+            x_.append(x);
+            w_.append(width[c]);
+            x += width[c];
+        }
+    }
+
     void paginate() {
         const QRectF& area = page_.area();
         const double top = page_.drawTop(false) + lineHeight_;
@@ -321,26 +406,12 @@ private:
         };
         const QueryResult& data = content_.data;
         const bool grouped = !group_.isEmpty();
-        QString lastKey;
         for (int r = 0; r < data.rows.size(); ++r) {
-            const QVariantList& row = data.rows[r];
-            if (grouped) {
-                const QString key = groupKey(row);
-                if (r == 0 || key != lastKey) {
-                    if (r > 0 && !totals_.isEmpty()) add({Kind::Subtotal, int(groupSums_.size()) - 1, lineHeight_});
-                    groupKeys_.append(key);
-                    groupSums_.append(QVector<double>(totals_.size(), 0));
-                    add({Kind::Group, int(groupKeys_.size()) - 1, lineHeight_ + page_.mm(1)}, lineHeight_);
-                    lastKey = key;
-                }
+            if (const int group = groupOfRow_[r]; group >= 0) {
+                if (group > 0 && !totals_.isEmpty()) add({Kind::Subtotal, group - 1, lineHeight_});
+                add({Kind::Group, group, lineHeight_ + page_.mm(1)}, lineHeight_);
             }
-            add({Kind::Row, r, rowHeight(row)});
-            for (int t = 0; t < totals_.size(); ++t) {
-                const double v = row[totals_[t].field].toDouble();
-                grand_.resize(totals_.size());
-                grand_[t] += v;
-                if (grouped) groupSums_.last()[t] += v;
-            }
+            add({Kind::Row, r, rowHeight(data.rows[r])});
         }
         if (grouped && !groupSums_.isEmpty() && !totals_.isEmpty()) add({Kind::Subtotal, int(groupSums_.size()) - 1, lineHeight_});
         if (!totals_.isEmpty() && !data.isEmpty()) add({Kind::Total, 0, lineHeight_ + page_.mm(1)});
@@ -375,9 +446,8 @@ private:
         for (int t = 0; t < totals_.size(); ++t) {
             if (totals_[t].shownIn < 0) continue;
             const int c = totals_[t].shownIn;
-            const FieldType type = content_.data.columns[totals_[t].field].type;
             p.drawText(QRectF(x_[c] + pad_, y, w_[c] - 2 * pad_, height), Qt::AlignRight | Qt::AlignVCenter,
-                       FormatValue(sums.value(t), type == FieldType::Integer ? type : FieldType::Currency, totals_[t].format));
+                       sumText(sums.value(t), t));
         }
     }
 
@@ -434,6 +504,7 @@ private:
     double bodyHeight_ = 0;
     QVector<QVector<Line>> pages_;
     QStringList groupKeys_;
+    std::vector<int> groupOfRow_;  // the group a row starts, or -1
     QVector<QVector<double>> groupSums_;
     QVector<double> grand_;
 };

@@ -6,12 +6,12 @@
 #include "dialogs.h"
 #include "event_log.h"
 #include "form_db.h"
+#include "italian.h"
 #include "preview_window.h"
 #include "system.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <cstdio>
 
@@ -93,8 +93,8 @@ int RunStampa(int argc, char** argv) {
             if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         });
     QApplication app(argc, argv);
-    QApplication::setApplicationName(kProgram);
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    // Its file and printer dialogs speak Italian, as the program's do.
+    StartItalianProgram(kProgram);
 
     QString pdf, archive;
     bool landscape = false;

@@ -8,8 +8,10 @@
 #include "form_db.h"
 #include "helpers.h"
 #include "print_requests.h"
+#include "values.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 
 TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget* parent)
     : RecordWindow(QStringLiteral("TfrmPersonaleDettaglio"), form_DB->TablePersonale, parent) {
@@ -30,7 +32,7 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget* parent)
         {.control = "DBEdit10", .label = "Email", .column = "Email"},
         {.control = "DBEdit17", .label = "Skype", .column = "Skype"},
         {.control = "DBEdit9", .label = "Partita iva", .column = "Iva"},
-        {.control = "DBEdit11", .label = "Codice Fiscale", .column = "CodFisc"},
+        {.control = "DBEdit11", .label = "Codice Fiscale", .column = "CodFisc", .taxCode = true},
         {.control = "DBEdit13", .label = "Note", .column = "Note"},
         {.control = "DBCheckBox1", .label = "Annullato", .column = "Annullato", .kind = InputKind::Check},
         {.control = "DBCheckBox2", .label = "Consenso Privacy", .column = "PrivacyFirmata", .kind = InputKind::Check},
@@ -66,6 +68,14 @@ void TfrmPersonaleDettaglio::FormShow() {
     RecordWindow::FormShow();
     showPage(0);
     input(QStringLiteral("DBEdit8"))->setFocus();
+}
+
+TaxCodeHolder TfrmPersonaleDettaglio::taxCodeHolder(const QString&) const {
+    TaxCodeHolder holder;
+    holder.birthDate =
+        ParseItalianDate(input<QLineEdit>(QStringLiteral("DBEdit5"))->text().trimmed(), TwoDigitYear::NotFuture).date();
+    holder.birthplaceCodes = CadastralCodesOf(form_DB->Connessione, input<QLineEdit>(QStringLiteral("DBEdit14"))->text());
+    return holder;
 }
 
 void TfrmPersonaleDettaglio::spdSalvaClick() {

@@ -21,6 +21,8 @@ public:
 
 protected:
     void FormShow() override;
+    // The birth date and birthplace typed on "Documenti e banca" (no sex is kept).
+    TaxCodeHolder taxCodeHolder(const QString& controlName) const override;
 
 private:
     // Copies the stored name into the calendar entries and members that

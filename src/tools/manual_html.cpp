@@ -64,6 +64,9 @@ ManualPage MarkdownToHtml(const QString& markdown) {
     QString body;
     QStringList paragraph;
     QString openList;  // "ul", "ol" or empty
+    // The open list item's lines: marks may run over a line break, so the
+    // item is marked up once it is whole, as a paragraph is.
+    QStringList item;
     bool inQuote = false;
 
     auto flushParagraph = [&] {
@@ -71,8 +74,14 @@ ManualPage MarkdownToHtml(const QString& markdown) {
         body += QStringLiteral("<p>") + Inline(paragraph.join(u' ')) + QStringLiteral("</p>\n");
         paragraph.clear();
     };
+    auto flushItem = [&] {
+        if (item.isEmpty()) return;
+        body += Inline(item.join(u' '));
+        item.clear();
+    };
     auto closeList = [&] {
         if (openList.isEmpty()) return;
+        flushItem();
         body += QStringLiteral("</li></") + openList + QStringLiteral(">\n");
         openList.clear();
     };
@@ -149,14 +158,15 @@ ManualPage MarkdownToHtml(const QString& markdown) {
                 body += u'<' + kind + u'>' + QStringLiteral("\n<li>");
                 openList = kind;
             } else {
+                flushItem();
                 body += QStringLiteral("</li>\n<li>");
             }
-            body += Inline((b.hasMatch() ? b : n).captured(1).trimmed());
+            item << (b.hasMatch() ? b : n).captured(1).trimmed();
             continue;
         }
         if (openList.size() && raw.startsWith(QStringLiteral("  "))) {
             // The continuation of a list item.
-            body += u' ' + Inline(line);
+            item << line;
             continue;
         }
         closeList();

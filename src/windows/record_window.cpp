@@ -260,12 +260,13 @@ bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
     if (leaving() && !checking_) {
         for (const Input& in : inputs_) {
             if (in.widget != watched) continue;
-            if (!checkTyped(in)) {
+            if (!checkTyped(in) || !checkTaxCode(in)) {
                 // Back to the input, with what was typed kept for correction;
                 // the refused text is not handed to the row meanwhile.
                 QTimer::singleShot(0, in.widget, [w = in.widget] { w->setFocus(Qt::OtherFocusReason); });
                 return true;
             }
+            inputLeft(in.widget->objectName());
             break;
         }
     }
@@ -317,6 +318,22 @@ bool RecordWindow::checkTyped(const Input& in) {
     dialogs().message(problem, QStringLiteral("Messaggio di errore"), MsgButtons::Ok, MsgIcon::Error);
     checking_ = false;
     return false;
+}
+
+bool RecordWindow::checkTaxCode(const Input& in) {
+    auto* edit = qobject_cast<DBEdit*>(in.widget);
+    if (!in.row.taxCode || !edit || !in.row.column || !dataset_->isOpen() || dataset_->isEmpty()) return true;
+    const QString typed = edit->text().trimmed();
+    // Only a code the user changed: passing through a kept one asks nothing.
+    if (typed.isEmpty() || typed == dataset_->field(QString::fromUtf8(in.row.column)).toString().trimmed()) return true;
+    const QStringList problems = TaxCodeProblems(typed, taxCodeHolder(edit->objectName()));
+    if (problems.isEmpty()) return true;
+    checking_ = true;
+    const MsgAnswer answer = dialogs().message(TaxCodeWarning(typed, problems),
+                                               QStringLiteral("Codice fiscale da controllare"), MsgButtons::YesNo,
+                                               MsgIcon::Warning);
+    checking_ = false;
+    return answer == MsgAnswer::Yes;
 }
 
 bool RecordWindow::isEmpty(const Input& in) const {

@@ -2,6 +2,7 @@
 
 #include "dataset.h"
 #include "form.h"
+#include "tax_code.h"
 
 #include <QHash>
 #include <QString>
@@ -50,6 +51,9 @@ struct InputRow {
     int pane = 0;
     // A birth date: a year typed with two digits never lands in the future.
     bool birthDate = false;
+    // A tax code (a person's codice fiscale or an organisation's number):
+    // a changed code is checked when left, as a warning the user may keep.
+    bool taxCode = false;
 };
 
 // A window that edits the current row of a shared dataset, left through
@@ -137,6 +141,12 @@ protected:
     // The save steps: the required inputs in order (false and a message at
     // the first empty one), then the row written.
     bool checkRequired();
+    // What the window knows of the person whose tax code an input holds
+    // (birth date, sex, birthplace), compared with the code; nothing by default.
+    virtual TaxCodeHolder taxCodeHolder(const QString& /*controlName*/) const { return {}; }
+    // The user left an input and its checks passed (the typed text is not
+    // yet in the row): the window's own checks of it.
+    virtual void inputLeft(const QString& /*controlName*/) {}
     // A required input that looks empty may still be satisfied by the row
     // (e.g. a lookup whose row is outside its list); false by default.
     virtual bool requiredSatisfied(const QString& /*controlName*/) const { return false; }
@@ -168,6 +178,8 @@ private:
     // False, after an Italian message naming the input by its label, when the
     // typed text cannot be stored in the input's column.
     bool checkTyped(const Input& input);
+    // False when the user chose to correct a tax code the check found wrong.
+    bool checkTaxCode(const Input& input);
     bool checking_ = false;
 
     Dataset* dataset_;

@@ -114,10 +114,12 @@ TEST(InstalledProgram, FindsItsFilesUnderThePrefixAndKeepsTheUsersInTheUsersFold
     for (const char* expected :
          {"bin/Quorvix", "bin/Stampa", "share/quorvix/manuale/index.html", "share/quorvix/manuale/primi-passi.html",
           "share/quorvix/manuale/manuale.css", "share/quorvix/layouts/Ricevuta.rpt", "share/applications/quorvix.desktop",
-          "share/icons/hicolor/256x256/apps/quorvix.png"})
+          "share/icons/hicolor/256x256/apps/quorvix.png", "share/man/man1/Quorvix.1.gz", "share/man/man1/Stampa.1.gz",
+          "share/man/man1/quorvix-db.1.gz", "share/doc/quorvix/copyright"})
         EXPECT_TRUE(installed.contains(expected)) << expected << " not in " << installed.join(" ").toStdString();
     // Nothing but the programs in bin.
-    EXPECT_EQ(QDir(prefix.filePath("bin")).entryList(QDir::Files, QDir::Name), QStringList({"Quorvix", "Stampa"}));
+    const QStringList programs{"Quorvix", "Stampa", "quorvix-db"};
+    EXPECT_EQ(QDir(prefix.filePath("bin")).entryList(QDir::Files, QDir::Name), programs);
 
     QFile desktop(prefix.filePath("share/applications/quorvix.desktop"));
     ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
@@ -129,7 +131,7 @@ TEST(InstalledProgram, FindsItsFilesUnderThePrefixAndKeepsTheUsersInTheUsersFold
     // manual) and keeps percorso.txt and the archive in the user's folder.
     QTemporaryDir home;
     StartAndReachTheEndOfStartup(prefix.filePath("bin/Quorvix"), home.path(), home.path() + "/.local/share/Quorvix");
-    EXPECT_EQ(QDir(prefix.filePath("bin")).entryList(QDir::Files, QDir::Name), QStringList({"Quorvix", "Stampa"}));
+    EXPECT_EQ(QDir(prefix.filePath("bin")).entryList(QDir::Files, QDir::Name), programs);
 }
 
 }  // namespace

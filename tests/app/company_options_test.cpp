@@ -9,6 +9,7 @@
 #include "logo_picture.h"
 #include "sane_test_config.h"
 #include "scripted_dialogs.h"
+#include "tax_code.h"
 #include "test_program.h"
 
 #include <QApplication>
@@ -91,6 +92,28 @@ TEST_F(Company, LeavingTheVatNumberWarnsOnlyForAnInvalidOneAndKeepsIt) {
         EXPECT_FALSE(frmDitta->isVisible());
     });
     EXPECT_EQ(stored("PIva").toString(), "1234");
+}
+
+// The association's tax code: its 11 digits, or a person's 16 characters.
+TEST_F(Company, LeavingTheTaxCodeWarnsAboutAWrongOneTheUserMayKeep) {
+    OpenWindow(dialogs, *frmDitta, [&](Form&) {
+        auto* code = frmDitta->input<DBEdit>("DBEdit10");
+        auto type = [&](const char* text) {
+            code->setFocus();
+            code->selectAll();
+            QTest::keyClicks(code, text);
+            QTest::keyClick(code, Qt::Key_Return);
+        };
+        type("01234567897");  // sound: nothing said
+        EXPECT_EQ(dialogs.pending(), 0);
+        dialogs.expectMessage(TaxCodeWarning("01234567890", {"Il codice fiscale numerico 01234567890 non è valido: "
+                                                             "l'ultima cifra (di controllo) non corrisponde alle altre."}),
+                              "Codice fiscale da controllare", MsgAnswer::Yes);
+        type("01234567890");
+        EXPECT_EQ(dialogs.pending(), 0);
+        frmDitta->spdIndietro->click();
+    });
+    EXPECT_EQ(stored("CodFisc").toString(), "01234567890");
 }
 
 class Options : public ::testing::Test {

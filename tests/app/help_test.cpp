@@ -7,7 +7,14 @@
 #include "test_program.h"
 #include "window_table.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableView>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -16,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +48,8 @@ TEST(ManualConverter, TurnsThePagesMarkdownIntoHtml) {
         {"1. primo\n\n2. secondo", "<ol>\n<li>primo</li>\n<li>secondo</li></ol>"},
         {"| A | B |\n|---|---|\n| 1 | `x` |", "<tr><th>A</th><th>B</th></tr>\n<tr><td>1</td><td><code>x</code></td></tr>"},
         {"> **Nota** attenzione", "<blockquote>\n<p><b>Nota</b> attenzione</p>\n</blockquote>"},
+        // A mark may run over the line break of a list item.
+        {"- la **Quantità di\n  Etichette** è obbligatoria\n- poi", "<li>la <b>Quantità di Etichette</b> è obbligatoria</li>\n<li>poi</li>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.markdown);
@@ -85,11 +95,8 @@ TEST_F(Help, EveryWindowsContextOpensThePageNamingThatWindow) {
         THelpWindow& help = window();
         EXPECT_TRUE(help.isVisible());
         const QString page = QFileInfo(help.currentPage()).fileName();
-        if (e.helpContext == 0) {
-            // Windows without a page of their own open the start page.
-            EXPECT_EQ(page, "index.html");
-            continue;
-        }
+        // Every window has a page of its own, never only the start page.
+        EXPECT_NE(e.helpContext, 0);
         EXPECT_TRUE(page.startsWith(QString::number(e.helpContext) + "-")) << page.toStdString();
         const QString caption = QString::fromUtf8(e.caption);
         const QStringList names = QStringList{help.currentTitle()} + Headings(*help.txtPagina->document());
@@ -101,6 +108,70 @@ TEST_F(Help, EveryWindowsContextOpensThePageNamingThatWindow) {
     t.program().showHelp(12345);
     EXPECT_EQ(QFileInfo(window().currentPage()).fileName(), "index.html");
     EXPECT_EQ(window().currentTitle(), "Guida di Quorvix");
+}
+
+// What a window shows by name: buttons, labels, frames, pages, menu entries
+// and grid titles, without accelerator marks and trailing colons or dots.
+QString Caption(QString text) {
+    text.remove(QRegularExpression("<[^>]*>"));
+    text.remove('&');
+    text = text.simplified();
+    while (text.endsWith(':') || text.endsWith('.') || text.endsWith(QChar(0x2026))) text.chop(1);
+    return text.trimmed();
+}
+
+QSet<QString> Captions(QWidget& window) {
+    QSet<QString> out{Caption(window.windowTitle())};
+    for (auto* b : window.findChildren<QAbstractButton*>()) out << Caption(b->text());
+    for (auto* l : window.findChildren<QLabel*>()) out << Caption(l->text());
+    for (auto* g : window.findChildren<QGroupBox*>()) out << Caption(g->title());
+    for (auto* t : window.findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i) out << Caption(t->tabText(i));
+    for (auto* a : window.findChildren<QAction*>()) out << Caption(a->text());
+    for (auto* v : window.findChildren<QTableView*>())
+        if (v->model())
+            for (int c = 0; c < v->model()->columnCount(); ++c)
+                out << Caption(v->model()->headerData(c, Qt::Horizontal).toString());
+    out.remove(QString());
+    return out;
+}
+
+// A window's page calls in bold only what the window (or the main window, on
+// the way to it) shows: a button, an input's label, a page or a menu entry.
+TEST_F(Help, AWindowsPageNamesInBoldOnlyWhatItsWindowShows) {
+    QMap<int, QSet<QString>> shown;
+    QSet<QString> main;
+    for (Form* f : t.program().windows()) {
+        if (f->helpContext() != 0) shown[f->helpContext()] += Captions(*f);
+        if (f->helpContext() == 100) main = Captions(*f);
+    }
+    static const QRegularExpression bold("<b>(.*?)</b>");
+    for (auto it = shown.begin(); it != shown.end(); ++it) {
+        const QString path = ManualPageFor(BuiltManual(), it.key());
+        SCOPED_TRACE(path.toStdString());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        for (auto m = bold.globalMatch(html); m.hasNext();) {
+            const QString named = Caption(QTextDocumentFragment::fromHtml(m.next().captured(1)).toPlainText());
+            if (it.value().contains(named) || main.contains(named)) continue;
+            QStringList known(it.value().begin(), it.value().end());
+            known.sort();
+            ADD_FAILURE() << "\"" << named.toStdString() << "\" is not shown; the window shows: " << known.join(" | ").toStdString();
+        }
+    }
+}
+
+// The converter leaves no Markdown mark behind on any page.
+TEST(ManualAsBuilt, NoPageShowsRawMarks) {
+    const QDir dir(BuiltManual());
+    for (const QString& page : dir.entryList({"*.html"}, QDir::Files)) {
+        QFile file(dir.filePath(page));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        EXPECT_FALSE(html.contains("**")) << page.toStdString();
+        EXPECT_FALSE(html.contains("](")) << page.toStdString();
+    }
 }
 
 TEST_F(Help, EveryLinkOfTheManualLeadsToOneOfItsPages) {

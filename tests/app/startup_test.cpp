@@ -10,6 +10,7 @@
 #include "splash_form.h"
 #include "test_program.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -92,6 +94,27 @@ TEST(FirstStart, WritesThePathFileAndCreatesTheDefaultArchive) {
     EXPECT_EQ(Form1->caption(), "Quorvix");
     EXPECT_EQ(form_DB->Table1->filter(), "Annullato = false");
     EXPECT_TRUE(form_DB->TableAssociati->isOpen());
+}
+
+// Seconds after the start only the main window is shown: no window made at
+// start-up shows itself later (a progress window does once its minimum
+// duration has passed, unless it is made only when its work starts).
+TEST(FirstStart, OnlyTheMainWindowIsShownSecondsLater) {
+    StartupProgram p;
+    p.placeHelpFile();
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(p.start(), Startup::Outcome::Running);
+    QCoreApplication::processEvents();  // the first activation, from the message loop
+    ASSERT_TRUE(Form1->startupDone());
+    QTest::qWait(5500);
+    QStringList shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) shown << w->objectName();
+    EXPECT_EQ(shown.join(", ").toStdString(), "Form1");
+    QList<QProgressDialog*> waiting;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* d = qobject_cast<QProgressDialog*>(w)) waiting << d;
+    EXPECT_TRUE(waiting.isEmpty()) << waiting.size() << " progress window(s) made before their work";
 }
 
 TEST(FirstStart, AnEmptyPathFileIsRewrittenWithTheDefault) {

@@ -301,7 +301,7 @@ TEST_F(Calendar, DeleteAsksAndExportOffersTheProposedName) {
         frmGrigliaCalendario->SpeedButton4->click();
         ASSERT_EQ(dialogs.choosers().size(), 1);
         EXPECT_EQ(dialogs.choosers()[0].filter, "Files Ical|*.ics");
-        EXPECT_EQ(dialogs.choosers()[0].defaultName, "ZavodavozoZarodade.ics");
+        EXPECT_EQ(dialogs.choosers()[0].defaultName, "Calendario.ics");
 
         // The file holds exactly the rows listed, one event each, under the ".ics" name.
         dialogs.expectSaveFile(t.folder() + "/agenda");

@@ -100,7 +100,7 @@ TEST(ICalendarExport, ClientsReadTheRightTimeAndText) {
 
     const QJsonObject parsed = ParsedText(text);
     EXPECT_EQ(parsed["version"].toString(), "2.0");
-    EXPECT_EQ(parsed["prodid"].toString(), "ZavodavozoZarodade-Quorvix");
+    EXPECT_EQ(parsed["prodid"].toString(), "-//Quorvix//Calendario//IT");
     EXPECT_TRUE(parsed["errors"].toArray().isEmpty());
     const QJsonArray got = parsed["events"].toArray();
     ASSERT_EQ(got.size(), int(std::size(cases)));
@@ -185,7 +185,7 @@ TEST(ICalendarExport, ListedRowsInTheGridsOrderWithStableUids) {
 
 TEST(ICalendarExport, EmptyListStillAValidCalendar) {
     const QJsonObject parsed = ParsedText(ICalendarText({}, Rome()));
-    EXPECT_EQ(parsed["prodid"].toString(), "ZavodavozoZarodade-Quorvix");
+    EXPECT_EQ(parsed["prodid"].toString(), "-//Quorvix//Calendario//IT");
     EXPECT_TRUE(parsed["events"].toArray().isEmpty());
 }
 

@@ -2,9 +2,13 @@
 #include "smtp_test_server.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 namespace {
 
@@ -36,6 +40,26 @@ SmtpTestServer::Options Server(const QString& mode, const QString& cert = {}, co
     o.password = user.isEmpty() ? QString() : QStringLiteral("segreta");
     return o;
 }
+
+// The computer's time zone for the life of the object.
+class LocalZone {
+public:
+    explicit LocalZone(const char* zone) : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone() {
+        if (had_)
+            qputenv("TZ", old_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray old_;
+    bool had_;
+};
 
 MailMessage Message(const QString& to = "socio@example.it") {
     MailMessage m;
@@ -69,8 +93,30 @@ TEST(SmtpPorts, ZeroMeansTheModesDefaultAndOthersAreKept) {
 }
 
 // Each mode delivers; the server says whether the session was encrypted.
+// The zone is written as numbers, as mail programs read it, in both seasons
+// and for zones with minutes or behind UTC.
+TEST(SmtpDate, ZoneIsANumericOffset) {
+    struct Case {
+        QDate date;
+        const char* zone;
+        const char* expected;
+    } cases[] = {
+        {QDate(2026, 12, 13), "Europe/Rome", "Sun, 13 Dec 2026 12:30:05 +0100"},
+        {QDate(2026, 7, 1), "Europe/Rome", "Wed, 01 Jul 2026 12:30:05 +0200"},
+        {QDate(2026, 1, 5), "UTC", "Mon, 05 Jan 2026 12:30:05 +0000"},
+        {QDate(2026, 12, 13), "America/St_Johns", "Sun, 13 Dec 2026 12:30:05 -0330"},
+        {QDate(2026, 12, 13), "Asia/Kolkata", "Sun, 13 Dec 2026 12:30:05 +0530"},
+    };
+    for (const Case& c : cases) {
+        const QTimeZone zone(c.zone);
+        ASSERT_TRUE(zone.isValid()) << c.zone;
+        EXPECT_EQ(MailDate(QDateTime(c.date, QTime(12, 30, 5), zone)), c.expected) << c.zone;
+    }
+}
+
 TEST(SmtpSend, PlainStartTlsAndImplicitTlsDeliver) {
     ASSERT_TRUE(Certificates().ok());
+    const LocalZone rome("Europe/Rome");  // a zone with a name ("CET") besides its offset
     struct Case {
         const char* mode;
         bool encrypted;
@@ -94,6 +140,10 @@ TEST(SmtpSend, PlainStartTlsAndImplicitTlsDeliver) {
         EXPECT_EQ(text["content_type"].toString(), "text/plain");
         EXPECT_EQ(text["text"].toString().replace("\r\n", "\n"),
                   QString::fromUtf8("Gentile socio,\nl'assemblea si terrà giovedì.\n.\nSaluti"));
+        // The receiving side reads the moment of sending from the Date header.
+        const QDateTime now = QDateTime::currentDateTime();
+        EXPECT_EQ(m["date_offset"].toInt(-1), now.offsetFromUtc() / 60) << m["date"].toString().toStdString();
+        EXPECT_NEAR(m["date_epoch"].toDouble(), double(now.toSecsSinceEpoch()), 120.0);
     }
 }
 

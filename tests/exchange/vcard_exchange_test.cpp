@@ -52,7 +52,7 @@ TEST_F(VCardExchange, MemberRoundTripIntoAnotherArchive) {
     const qint64 id = rossi();
     ASSERT_EQ(ExportVCards(db, VCardTarget::Members, {id}, file), 1);
     const QString text = ReadTextFile(file);
-    EXPECT_TRUE(text.contains(QStringLiteral("\nUID:quorvixppa%1\n").arg(id)));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nUID:quorvixppa%1\r\n").arg(id)));
 
     TestArchive other;
     Connection& o = other.connection();
@@ -90,7 +90,7 @@ TEST_F(VCardExchange, StaffRoundTripIntoAnotherArchive) {
                "VALUES ('Bianchi Carla', '06 1', '347 2', 'carla@example.it', 'Via Po', '4', 1272, '06 3', 'turno; sera')");
     const qint64 id = db.lastInsertId();
     ASSERT_EQ(ExportVCards(db, VCardTarget::Staff, {id}, file), 1);
-    EXPECT_TRUE(ReadTextFile(file).contains(QStringLiteral("\nUID:quorvixp%1\n").arg(id)));
+    EXPECT_TRUE(ReadTextFile(file).contains(QStringLiteral("\r\nUID:quorvixp%1\r\n").arg(id)));
 
     TestArchive other;
     Connection& o = other.connection();
@@ -101,13 +101,23 @@ TEST_F(VCardExchange, StaffRoundTripIntoAnotherArchive) {
                                          qlonglong(1272), "06 3", "turno; sera"}));
 }
 
-// An independent reader sees names, phones, e-mail, address and birthday.
+// An independent reader sees names, phones, e-mail, address and birthday, in
+// a file of CR LF lines without an empty one.
 TEST_F(VCardExchange, ExportedFileReadByAnIndependentParser) {
     const qint64 id = rossi();
     ExportVCards(db, VCardTarget::Members, {id, id}, file);
+    QFile raw(file);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    EXPECT_TRUE(bytes.startsWith("BEGIN:VCARD\r\nVERSION:4.0\r\n"));
+    EXPECT_TRUE(bytes.contains("END:VCARD\r\nBEGIN:VCARD\r\n"));
+    EXPECT_TRUE(bytes.endsWith("END:VCARD\r\n"));
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+    EXPECT_EQ(bytes.count('\r'), bytes.count("\r\n"));
+    EXPECT_FALSE(bytes.contains("\n\r\n"));
     const char* script = R"(
 import sys, vobject
-cards = list(vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()))
+cards = list(vobject.readComponents(open(sys.argv[1], encoding='utf-8', newline='').read()))
 c = cards[0]
 adr = c.adr.value
 tels = sorted((t.params.get('TYPE', []) and ','.join(t.params['TYPE']).upper(), t.value) for t in c.tel_list)

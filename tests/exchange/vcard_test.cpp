@@ -106,12 +106,15 @@ TEST(VCardWriter, OrganisationWithoutFamilyName) {
     VCardContact c;
     c.Organisation = "Bar Sport";
     const QString text = WriteVCard(c);
-    EXPECT_TRUE(text.contains("\nFN:Bar Sport\n"));
-    EXPECT_TRUE(text.contains("\nORG:Bar Sport\n"));
+    EXPECT_TRUE(text.contains("\r\nFN:Bar Sport\r\n"));
+    EXPECT_TRUE(text.contains("\r\nORG:Bar Sport\r\n"));
     EXPECT_FALSE(text.contains("\nN:"));
-    EXPECT_TRUE(text.startsWith("\nBEGIN:VCARD\nVERSION:4.0\n"));
-    EXPECT_TRUE(text.endsWith("END:VCARD\n"));
-    EXPECT_FALSE(text.contains(u'\r'));
+    // CR LF after every line, the first line first, no empty line.
+    EXPECT_TRUE(text.startsWith("BEGIN:VCARD\r\nVERSION:4.0\r\n"));
+    EXPECT_TRUE(text.endsWith("END:VCARD\r\n"));
+    EXPECT_EQ(text.count(u'\n'), text.count(QStringLiteral("\r\n")));
+    EXPECT_EQ(text.count(u'\r'), text.count(QStringLiteral("\r\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("\n\r\n")));
 }
 
 TEST(VCardWriter, ValuesAreEscapedAndReadBackIntact) {
@@ -129,9 +132,9 @@ TEST(VCardWriter, ValuesAreEscapedAndReadBackIntact) {
     c.Birthday = "01/02/1970";
     c.Uid = "quorvixppa7";
     const QString text = WriteVCard(c);
-    EXPECT_TRUE(text.contains("\nNOTE:riga 1\\nriga 2\\, con virgola\\; e punto e virgola \\\\ fine\n"));
-    EXPECT_TRUE(text.contains("\nBDAY:19700201\n"));
-    EXPECT_TRUE(text.contains("\nUID:quorvixppa7\n"));
+    EXPECT_TRUE(text.contains("\r\nNOTE:riga 1\\nriga 2\\, con virgola\\; e punto e virgola \\\\ fine\r\n"));
+    EXPECT_TRUE(text.contains("\r\nBDAY:19700201\r\n"));
+    EXPECT_TRUE(text.contains("\r\nUID:quorvixppa7\r\n"));
 
     QTemporaryDir dir;
     QFile f(dir.filePath("x.vcf"));

@@ -3,6 +3,7 @@
 #include "frm_griglia_associati.h"
 #include "frm_modifica_associati_servizi.h"
 #include "members_fixture.h"
+#include "tax_code.h"
 
 #include <QApplication>
 #include <QDate>
@@ -29,6 +30,10 @@ protected:
         else QTest::keyClicks(e, text);
     }
     void leave(const char* name) { edit(name)->clearFocus(); }
+    // The warning about a tax code, answered: Yes keeps the code, No goes back to it.
+    void keepTaxCode(const QString& code, const QStringList& problems, MsgAnswer answer = MsgAnswer::Yes) {
+        dialogs.expectMessage(TaxCodeWarning(code, problems), "Codice fiscale da controllare", answer);
+    }
     void userPage(int page) { record().pageControl()->setCurrentIndex(page); }
 };
 
@@ -54,6 +59,7 @@ TEST_F(MemberRecord, TypingTheTaxCodeRebuildsTheNamesAndTheCalendarCopies) {
                            "(3, 'vecchio', 0)");
     open(1, [&] {
         retype("DBEdit11", "RSSMRA99");
+        keepTaxCode("RSSMRA99", {"Il codice fiscale deve avere 16 caratteri: ne ha 8."});
         retype("DBEdit30", "Mario Luigi");
         record().spdIndietro->click();
         EXPECT_FALSE(record().isVisible());
@@ -127,17 +133,73 @@ TEST_F(MemberRecord, VatNumberAndTaxCodeChecksOnLeavingTheirInputs) {
         EXPECT_EQ(members().field("Iva").toString(), "12345678901");
 
         retype("DBEdit11", "RSSMRA80");
+        keepTaxCode("RSSMRA80", {"Il codice fiscale deve avere 16 caratteri: ne ha 8."});
         dialogs.expectMessage("Attenzione il Codice fiscale RSSMRA80 è già presente in altri 3 Record.",
                               "Attenzione si è caricato un Associato già presente in archivio");
         leave("DBEdit11");
         // An apostrophe is a character of the code, not of the statement.
         retype("DBEdit11", "X' OR '1'='1");
+        keepTaxCode("X' OR '1'='1", {"Il codice fiscale deve avere 16 caratteri: ne ha 12."});
         leave("DBEdit11");
         retype("DBEdit11", "X' OR '1'='1");
         record().spdIndietro->click();
     });
     EXPECT_EQ(value("select CodFiscale from Associati where Id = 3").toString(), "X' OR '1'='1");
     EXPECT_EQ(value("select Iva from Associati where Id = 3").toString(), "12345678901");
+}
+
+// Leaving the tax code checks it against what the record says of the
+// person; the user keeps it or goes back to correct it.
+TEST_F(MemberRecord, AWrongTaxCodeIsAWarningTheUserMayKeep) {
+    t.connection().execute("update Associati set DataNascita = '1963-06-12 00:00:00', Sesso = 'M', "
+                           "ComuneNascita = 'Pescara', ComuneNascita_id = 68028, CodFiscale = null where Id = 3");
+    members().requery();
+    open(3, [&] {
+        ASSERT_EQ(edit("DBEdit9")->text(), "12/06/1963");
+        // Wrong check character: back to the input, the code not yet in the row.
+        retype("DBEdit11", "DNNGBR63H12G482N");
+        keepTaxCode("DNNGBR63H12G482N",
+                    {"Il carattere di controllo (l'ultimo) non corrisponde agli altri 15 caratteri: dovrebbe essere C."},
+                    MsgAnswer::No);
+        leave("DBEdit11");
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), edit("DBEdit11"));
+        EXPECT_TRUE(members().field("CodFiscale").isNull());
+        EXPECT_EQ(edit("DBEdit11")->text(), "DNNGBR63H12G482N");
+
+        // Corrected: nothing to say.
+        retype("DBEdit11", "DNNGBR63H12G482C");
+        leave("DBEdit11");
+        EXPECT_EQ(members().field("CodFiscale").toString(), "DNNGBR63H12G482C");
+
+        // A sound code of another person: date, sex and birthplace named.
+        retype("DBEdit11", "BNCLRA85T52L219T");
+        keepTaxCode("BNCLRA85T52L219T",
+                    {"Il codice fiscale non corrisponde alla data di nascita 12/06/1963.",
+                     "Il codice fiscale è di una donna (giorno di nascita più 40), ma il sesso indicato è M.",
+                     "Il codice fiscale non corrisponde al comune di nascita: il suo codice catastale è G482, nel "
+                     "codice fiscale c'è L219."});
+        leave("DBEdit11");
+        EXPECT_EQ(members().field("CodFiscale").toString(), "BNCLRA85T52L219T");
+        // Kept: passing through it again asks nothing.
+        edit("DBEdit11")->setFocus();
+        leave("DBEdit11");
+
+        // An organisation's number, the legal representative's code.
+        retype("DBEdit11", "00743110158");
+        keepTaxCode("00743110158", {"Il codice fiscale numerico 00743110158 non è valido: l'ultima cifra (di controllo) "
+                                    "non corrisponde alle altre."});
+        leave("DBEdit11");
+        retype("DBEdit28", "12345");
+        keepTaxCode("12345", {"Il codice fiscale numerico (di un ente) deve avere 11 cifre: ne ha 5."});
+        leave("DBEdit28");
+        retype("DBEdit11", "");
+        leave("DBEdit11");  // blank: nothing checked
+        record().spdIndietro->click();
+        EXPECT_FALSE(record().isVisible());
+    });
+    EXPECT_TRUE(value("select CodFiscale from Associati where Id = 3").isNull());
+    EXPECT_EQ(value("select CF_RappresentanteLegale from Associati where Id = 3").toString(), "12345");
 }
 
 TEST_F(MemberRecord, TheColourBoxAlwaysShowsTheMembersOwnColour) {

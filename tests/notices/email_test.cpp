@@ -73,7 +73,7 @@ TEST_F(Email, EachRecipientGetsItsOwnMessage) {
     compose({"a@example.it", "", "b@example.it", "c@example.it"});
     dialogs.expectOpenFile(pdf.fileName());
     frmEmail->SpeedButton5->click();
-    dialogs.expectMessage("Termine Invio Messaggi !", "");
+    dialogs.expectMessage("Inviati 3 di 3.", "Messaggio di Avviso");
     frmEmail->spdEmail->click();
 
     const auto received = server.messages();
@@ -91,19 +91,36 @@ TEST_F(Email, EachRecipientGetsItsOwnMessage) {
     }
     EXPECT_EQ(rcpts, QStringList({"a@example.it", "b@example.it", "c@example.it"}));
     EXPECT_EQ(server.authentications().size(), 3);
-    EXPECT_FALSE(frmEmail->progress()->isVisible());
+    EXPECT_EQ(frmEmail->progress(), nullptr);  // gone with the sending
 }
 
-TEST_F(Email, UnreachableServerReportsEachRecipientThenTheEnd) {
+// Whatever fails, one message at the end names who got nothing and why.
+TEST_F(Email, OneSummaryNamesTheRecipientsNotSent) {
+    SmtpTestServer server(SmtpTestServer::Options{});
+    options("localhost", server.port(), "associazione@example.it");
+    compose({"a@example.it", "inesistente@example.it", "c@example.it"});
+    dialogs.expectMessage("Inviati 2 di 3; non inviati: inesistente@example.it.\n"
+                          "Il server SMTP ha rifiutato il destinatario.",
+                          "Messaggio di Avviso");
+    frmEmail->spdEmail->click();
+    ASSERT_EQ(server.messages().size(), 2);
+    EXPECT_EQ(server.messages()[1]["rcpt_tos"].toArray()[0].toString(), "c@example.it");
+
+    // The same reason for everyone is said once.
     const int port = UnusedPort();
     options("localhost", port, "associazione@example.it");
     compose({"a@example.it", "b@example.it", "c@example.it"});
-    const QString error = QStringLiteral("Impossibile collegarsi al server SMTP localhost (porta %1).").arg(port);
-    for (const char* address : {"a@example.it", "b@example.it", "c@example.it"})
-        dialogs.expectMessage(error, "Messaggio di errore")
-            .expectMessage(QStringLiteral("Messaggio Non inviato a : ") + address, "");
-    dialogs.expectMessage("Termine Invio Messaggi !", "");
+    dialogs.expectMessage(QStringLiteral("Inviati 0 di 3; non inviati: a@example.it, b@example.it, c@example.it.\n"
+                                         "Impossibile collegarsi al server SMTP localhost (porta %1).")
+                              .arg(port),
+                          "Messaggio di Avviso");
     frmEmail->spdEmail->click();
+}
+
+TEST(EmailSummary, ReasonsAreGroupedByRecipient) {
+    EXPECT_EQ(EmailSummary(2, 2, {}), "Inviati 2 di 2.");
+    EXPECT_EQ(EmailSummary(1, 4, {{"b@x.it", "Rifiutato."}, {"c@x.it", "Interrotto."}, {"d@x.it", "Rifiutato."}}),
+              "Inviati 1 di 4; non inviati: b@x.it, c@x.it, d@x.it.\nb@x.it, d@x.it: Rifiutato.\nc@x.it: Interrotto.");
 }
 
 TEST_F(Email, MissingSettingsAndRecipients) {
@@ -115,13 +132,11 @@ TEST_F(Email, MissingSettingsAndRecipients) {
         const char* sender;
         QString message;
     } cases[] = {{"", "x@example.it", host}, {"localhost", "", sender}};
+    // Said once, before anything is sent.
     for (const Case& c : cases) {
         options(c.host, 25, c.sender);
         compose({"a@example.it", "b@example.it"});
-        for (const char* address : {"a@example.it", "b@example.it"})
-            dialogs.expectMessage(c.message, "Messaggio di Avviso")
-                .expectMessage(QStringLiteral("Messaggio Non inviato a : ") + address, "");
-        dialogs.expectMessage("Termine Invio Messaggi !", "");
+        dialogs.expectMessage(c.message, "Messaggio di Avviso");
         frmEmail->spdEmail->click();
     }
 
@@ -129,7 +144,7 @@ TEST_F(Email, MissingSettingsAndRecipients) {
     dialogs.expectMessage("Manca il destinatario", "Messaggio di Avviso");
     frmEmail->spdEmail->click();
     compose({"", ""});  // only empty items: nothing to send
-    dialogs.expectMessage("Termine Invio Messaggi !", "");
+    dialogs.expectMessage("Manca il destinatario", "Messaggio di Avviso");
     frmEmail->spdEmail->click();
 }
 
@@ -140,18 +155,24 @@ TEST_F(Email, StopAfterTheCurrentMessage) {
     compose({"a@example.it", "b@example.it", "c@example.it"});
     // Pressed as soon as the first message is on its way.
     QString shownLabel;
+    bool buttonWhole = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QProgressDialog* p = frmEmail->progress();
-        if (!p->isVisible() || !p->labelText().startsWith("Invio a")) return;
+        if (!p || !p->isVisible() || !p->labelText().startsWith("Invio a")) return;
         poll.stop();
         shownLabel = p->labelText();
-        p->findChild<QPushButton*>("btnInterrompi")->click();
+        QPushButton* stop = p->findChild<QPushButton*>("btnInterrompi");
+        buttonWhole = p->rect().contains(stop->geometry()) && stop->width() >= stop->sizeHint().width();
+        stop->click();
     });
     poll.start(1);
-    dialogs.expectMessage("Termine Invio Messaggi !", "");
+    dialogs.expectMessage("Inviati 1 di 3; non inviati: b@example.it, c@example.it.\n"
+                          "Invio interrotto prima di questo messaggio.",
+                          "Messaggio di Avviso");
     frmEmail->spdEmail->click();
     EXPECT_EQ(shownLabel, "Invio a a@example.it (1 di 3)");
+    EXPECT_TRUE(buttonWhole);
     ASSERT_EQ(server.messages().size(), 1);
     EXPECT_EQ(server.messages()[0]["rcpt_tos"].toArray()[0].toString(), "a@example.it");
 }

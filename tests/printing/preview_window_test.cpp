@@ -1,5 +1,6 @@
 // The preview window of the report runner, on a real request.
 #include "form_db.h"
+#include "italian.h"
 #include "preview_window.h"
 #include "print_requests.h"
 #include "runner.h"
@@ -8,6 +9,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QSysInfo>
@@ -60,6 +67,37 @@ TEST(PreviewWindow, ShowsPagesInItalianAndSavesAPdfIntoTheDocumentsFolder) {
     EXPECT_EQ(dialogs.choosers()[0].folder, documents.path());
     EXPECT_EQ(dialogs.choosers()[0].defaultName, "Elenco Associati _ Assistiti.pdf");
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+// Stampa starts as the program does: its "Salva in PDF" file chooser and its
+// printer dialog are Qt's own, and must speak Italian.
+TEST(StampaStart, QtsFileAndPrinterDialogsSpeakItalian) {
+    EnsureTestApplication();
+    ASSERT_TRUE(StartItalianProgram(QStringLiteral("Stampa")));
+    EXPECT_EQ(QCoreApplication::applicationName(), "Stampa");
+    EXPECT_EQ(QLocale().toString(999999.99, 'f', 2), "999.999,99");
+
+    QFileDialog save(nullptr, QStringLiteral("Salva in PDF"));
+    save.setOption(QFileDialog::DontUseNativeDialog);
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    auto* lookIn = save.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+    auto* fileName = save.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+    auto* buttons = save.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_TRUE(lookIn && fileName && buttons);
+    EXPECT_EQ(lookIn->text().toStdString(), "Cerca in:");
+    EXPECT_EQ(fileName->text().remove('&').toStdString(), "Nome del file:");
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().toStdString(), "Annulla");
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Save)->text().remove('&').toStdString(), "Salva");
+
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    EXPECT_EQ(print.windowTitle().toStdString(), "Stampa");
+    QStringList captions;
+    for (QPushButton* b : print.findChildren<QPushButton*>()) captions << b->text().remove('&');
+    EXPECT_TRUE(captions.contains("Annulla")) << captions.join(", ").toStdString();
+    EXPECT_FALSE(captions.contains("Cancel")) << captions.join(", ").toStdString();
+
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvix"));
 }
 
 }  // namespace

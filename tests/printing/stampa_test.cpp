@@ -67,6 +67,27 @@ QString PdfInfo(const QString& pdf, const QString& key) {
 
 int PdfPages(const QString& pdf) { return PdfInfo(pdf, QStringLiteral("Pages")).toInt(); }
 
+// The words of a PDF as poppler places them: a word drawn over its
+// neighbour runs into it, and a word cut at the margin runs past it.
+struct PdfWord {
+    QString text;
+    double left, right, top, pageWidth;
+};
+QVector<PdfWord> PdfWords(const QString& pdf) {
+    const QString xml = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression page(QStringLiteral(R"re(<page width="([\d.]+)")re"));
+    static const QRegularExpression word(QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"));
+    QVector<PdfWord> words;
+    const double width = page.match(xml).captured(1).toDouble();
+    for (auto it = word.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        QString text = m.captured(4);
+        text.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'");
+        words.append({text, m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble(), width});
+    }
+    return words;
+}
+
 class Stampa : public ::testing::Test {
 protected:
     Stampa() : t(ThisComputer()) {}
@@ -292,6 +313,74 @@ TEST_F(Stampa, ARenderedPageIsNeitherBlankNorClipped) {
     EXPECT_EQ(inked(QRect(0, 0, margin, h)), 0);
     EXPECT_EQ(inked(QRect(w - margin, 0, margin, h)), 0);
     EXPECT_EQ(inked(QRect(0, h - h * 6 / 297, w, h * 6 / 297)), 0);
+}
+
+// Every column of every layout holds the longest value it can get: a whole
+// tax code, VAT number, e-mail address, telephone number and amount, and the
+// totals they add up to, in portrait and in landscape.
+TEST_F(Stampa, EveryLayoutShowsTheLongestValuesWhole) {
+    const QString cf = "WMMMWN80M48H501X";                          // 16 characters, the widest letters
+    const QString vat = "01234567897";                              // 11 digits
+    const QString mail = "wilhelmina.mmwmmwmm-mmwmw@posta-wmmw.com";  // 40 characters
+    const QString phone = "+393331234567";
+    ASSERT_EQ(mail.size(), 40);
+    Connection& c = t.connection();
+    c.execute("update Associati set CodFiscale = ?, Iva = ?, EMail = ?, Telefono = ?, Cellulare = null where Id in (1, 2)",
+              {cf, vat, mail, phone});
+    c.execute("update Personale set CodFisc = ?, Iva = ?, Email = ?, Tel = ?, Cell = null where Id = 4", {cf, vat, mail, phone});
+    c.execute("update Scadenze set Importo = 999999.99 where Id in (9, 10)");
+    c.execute("update prezziar set Prezzo = 999999.99 where Id = 10");
+    c.execute("insert into Calendario (Data, Associato_ID, Associato, Personale, TipologiaCalendario) values "
+              "('2024-03-06 09:00:00', 2, 'Rossi Anna', 'Bianchi Luca', 'Visita')");
+    const QString amount = "999.999,99";
+    struct Case {
+        int kind;
+        bool landscape;
+        QStringList whole;
+    } cases[] = {
+        {1, false, {cf, amount}},  // the payment form
+        {2, false, {amount}},
+        {2, true, {amount}},
+        {3, false, {cf, vat, amount}},  // the receipt
+        {5, true, {phone}},
+        {6, false, {cf, phone}},
+        {6, true, {cf, phone, mail}},
+        {7, false, {amount, "1.000.079,99", "2.000.079,98"}},
+        {7, true, {amount, phone, "1.000.079,99", "2.000.079,98"}},
+        {8, false, {cf, vat, mail, phone}},  // the staff privacy form
+        {12, false, {cf, vat, phone}},
+        {12, true, {cf, vat, phone}},
+        {13, false, {cf, phone}},
+        {13, true, {cf, phone, mail}},
+        {14, false, {amount, "1.000.079,99"}},
+        {14, true, {amount, cf, "1.000.079,99"}},
+        {15, false, {amount}},
+        {15, true, {amount, cf, phone}},
+        {18, true, {cf}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QString("kind %1%2").arg(k.kind).arg(k.landscape ? " landscape" : "").toStdString());
+        const QString pdf = print(k.kind, k.landscape ? QStringList{"--orizzontale"} : QStringList{});
+        const QVector<PdfWord> words = PdfWords(pdf);
+        ASSERT_FALSE(words.isEmpty());
+        // Whole: one word of its own, inside the 12 mm margins.
+        const double margin = 12 / 25.4 * 72 - 1;
+        for (const QString& value : k.whole) {
+            const auto found = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == value; });
+            if (found == words.end()) {
+                QStringList near;
+                for (const PdfWord& w : words)
+                    if (w.text.contains(value.left(6))) near << w.text;
+                ADD_FAILURE() << value.toStdString() << " is not a word of its own: " << near.join(" | ").toStdString();
+                continue;
+            }
+            EXPECT_GE(found->left, margin) << value.toStdString();
+            EXPECT_LE(found->right, found->pageWidth - margin) << value.toStdString();
+            for (const PdfWord& w : words)
+                if (&w != &*found && std::abs(w.top - found->top) < 1 && w.left < found->right && found->left < w.right)
+                    ADD_FAILURE() << value.toStdString() << " is drawn over by " << w.text.toStdString();
+        }
+    }
 }
 
 TEST_F(Stampa, WhatCannotBePrintedIsOneItalianMessageAndAFailure) {

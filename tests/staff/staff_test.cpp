@@ -5,9 +5,11 @@
 #include "frm_griglia_personale.h"
 #include "frm_personale_dettaglio.h"
 #include "scripted_dialogs.h"
+#include "tax_code.h"
 #include "test_archive.h"
 #include "test_program.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,6 +152,45 @@ TEST_F(Staff, RenameReachesCalendarAndMembersOtherChangesDoNot) {
     EXPECT_EQ(t.db().TableCalendario->field("Personale").toString(), "Rossi Marco");
     ASSERT_TRUE(t.db().TableAssociati->locate("Id", 10));
     EXPECT_EQ(t.db().TableAssociati->field("Personale").toString(), "Rossi Marco");
+}
+
+// The staff member's tax code against the birth date and birthplace of
+// "Documenti e banca": a warning, kept or corrected.
+TEST_F(Staff, LeavingAWrongTaxCodeWarnsAndTheUserMayKeepIt) {
+    t.connection().execute("update Personale set DataNascita = '1980-01-01 00:00:00', LuogoNascita = 'Roma' where Id = 1");
+    staff().requery();
+    const QString caption = QStringLiteral("Codice fiscale da controllare");
+    openGrid([&] {
+        ASSERT_TRUE(staff().locate("Id", 1));
+        dialogs.expectModal("frmPersonaleDettaglio", [&](Form&) {
+            QLineEdit* code = edit("DBEdit11");
+            auto type = [&](const char* text) {
+                code->setFocus();
+                code->selectAll();
+                QTest::keyClicks(code, text);
+            };
+            type("RSSMRA80A01G482Z");
+            dialogs.expectMessage(TaxCodeWarning("RSSMRA80A01G482Z",
+                                                 {"Il carattere di controllo (l'ultimo) non corrisponde agli altri 15 "
+                                                  "caratteri: dovrebbe essere C.",
+                                                  "Il codice fiscale non corrisponde al comune di nascita: il suo codice "
+                                                  "catastale è H501, nel codice fiscale c'è G482."}),
+                                  caption, MsgAnswer::No);
+            edit("DBEdit9")->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), code);  // back to correct it
+            type("RSSMRA80A01H501U");
+            edit("DBEdit9")->setFocus();  // sound: nothing said
+            type("ZCCNCL45");
+            dialogs.expectMessage(TaxCodeWarning("ZCCNCL45", {"Il codice fiscale deve avere 16 caratteri: ne ha 8."}),
+                                  caption, MsgAnswer::Yes);
+            edit("DBEdit9")->setFocus();
+            EXPECT_EQ(QApplication::focusWidget(), edit("DBEdit9"));
+            frmPersonaleDettaglio->spdIndietro->click();
+        });
+        frmGrigliaPersonale->spdAvanti->click();
+    });
+    EXPECT_EQ(t.scalar("select CodFisc from Personale where Id = 1").toString(), "ZCCNCL45");
 }
 
 TEST_F(Staff, NewStaffMemberNeedsANameOrIsGivenUp) {

@@ -2,15 +2,17 @@
 
 usage: smtp_test_server.py OUTDIR MODE [--cert PEM --key KEY] [--user U --password P] [--no-login]
 MODE: plain | starttls | implicit. Prints the port it listens on, then
-serves until killed. Each message received is written to OUTDIR as
+serves until killed. A recipient "inesistente@..." is refused (550). Each message received is written to OUTDIR as
 msgN.json: envelope, whether the session was encrypted, the mechanism the
-client authenticated with, and every MIME part as the standard library's
+client authenticated with, the Date header with the offset and moment it
+names, and every MIME part as the standard library's
 email parser reads it (attachments also saved as msgN-partK.bin).
 """
 import argparse
 import asyncio
 import email
 import email.policy
+import email.utils
 import hashlib
 import json
 import os
@@ -51,6 +53,13 @@ def authenticate(server, session, envelope, mechanism, data):
 
 
 class Handler:
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        # A mailbox that does not exist, for the tests of a refused recipient.
+        if address.startswith("inesistente@"):
+            return "550 5.1.1 Mailbox unavailable"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
     async def handle_DATA(self, server, session, envelope):
         n = len([x for x in os.listdir(opts.outdir) if x.startswith("msg") and x.endswith(".json")])
         message = email.message_from_bytes(envelope.original_content or envelope.content,
@@ -65,7 +74,18 @@ class Handler:
             if part.get_filename() is None and part.get_content_maintype() == "text":
                 info["text"] = part.get_content()
             parts.append(info)
+        # The Date header as sent, and as a mail program reads it: its UTC
+        # offset in minutes, null for a zone the format does not know.
+        sent = message["date"]
+        try:
+            moment = email.utils.parsedate_to_datetime(str(sent))
+        except (TypeError, ValueError):
+            moment = None
+        offset = moment.utcoffset() if moment is not None else None
         record = {"mail_from": envelope.mail_from, "rcpt_tos": envelope.rcpt_tos,
+                  "date": None if sent is None else str(sent),
+                  "date_offset": None if offset is None else int(offset.total_seconds() // 60),
+                  "date_epoch": moment.timestamp() if offset is not None else None,
                   "tls": encrypted(server, session), "subject": str(message["subject"]),
                   "from": str(message["from"]), "to": str(message["to"]), "parts": parts}
         with open(os.path.join(opts.outdir, "msg%d.json" % n), "w") as f:

@@ -513,7 +513,7 @@ TEST_F(DialogsTest, QtModalRunnerReturnsTheResultWhenTheWindowClosesItselfAndNes
 // Qt's standard buttons and dialogs speak Italian whatever the system language.
 TEST(Italian, QtsOwnTextsAreTranslated)
 {
-    ASSERT_TRUE(InstallItalian());
+    ASSERT_TRUE(StartItalianProgram(QStringLiteral("toolkit_tests")));
     QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Open | QDialogButtonBox::Yes);
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), "Annulla");
     EXPECT_EQ(box.button(QDialogButtonBox::Open)->text(), "Apri");
