@@ -41,7 +41,11 @@
 #include "frm_realizzazione.h"
 #include "frm_reparti.h"
 #include "frm_scadenziario.h"
-#include "payments.h"
+#include "calendar_statements.h"
+#include "deadline_statements.h"
+#include "labels.h"
+#include "notice_statements.h"
+#include "print_statements.h"
 #include "frm_stampa_etichette.h"
 #include "frm_stampa_scadenziario.h"
 
@@ -458,24 +462,10 @@ void TForm1::finishStartup() {
         }
 
         WaitCursor wait;
-        const QString me = QuoteSql(ComputerName) + u'\'';
-        const QString year = QString::number(QDate::currentDate().year());
-        const QStringList statements = {
-            QStringLiteral("delete * from TempoEtichette where NomeComputer ='") + me,
-            QStringLiteral("delete * from TempAvvisi where NomeComputer ='") + me,
-            QStringLiteral("delete * from TempAvvisiAssociati where NomeComputer ='") + me,
-            QStringLiteral("delete * from TempStampa where NomeComputer ='") + me,
-            QStringLiteral("delete * from TempoEtichetteStatiche where NomeComputer ='") + me,
-            // Pagato follows the one rule of payment (a "zero" date is none).
-            QStringLiteral("UPDATE Scadenze SET Pagato = true where Pagato = false and ") +
-                PaidCondition(QStringLiteral("DataPagamento")),
-            QStringLiteral("UPDATE Scadenze SET Pagato = false where Pagato = true and ") +
-                UnpaidCondition(QStringLiteral("DataPagamento")),
-            QStringLiteral("UPDATE Calendario SET Storico = true where Conclusa=true and Storico = false and Data < #") +
-                QStringLiteral("01/01/") + year + u'#',
-            QStringLiteral("UPDATE Calendario SET Storico = false where Conclusa=false and Storico = true and Data >= #") +
-                QStringLiteral("01/01/") + year + u'#',
-        };
+        // This computer's work rows go; Pagato and Storico follow their rules.
+        const QStringList statements = ClearLabelRows(ComputerName) + ClearNoticeRows(ComputerName) +
+                                       QStringList{ClearPrintRequestSql(ComputerName)} + PaidFlagUpdates() +
+                                       HistoryFlagUpdates(QDate::currentDate().year());
         for (const QString& statement : statements) ExecuteSql(db.Connessione, statement);
 
         db.Table12->open();
@@ -518,11 +508,11 @@ void TForm1::cmdConnessioneClick() {
                        db.TableAvvisi, db.TableTempAvvisi, db.TableTempAvvisiAssociati})
         d->close();
 
-    db.TableTempEtichette->setSql(quoted("select * from TempoEtichette where NomeComputer ='") + QStringLiteral(" ORDER BY Descrizione"));
+    db.TableTempEtichette->setSql(LabelListSql(me));
     db.TableTempEtichette->open();
-    db.TableTempAvvisiAssociati->setSql(quoted("select * from TempAvvisiAssociati where NomeComputer ='"));
+    db.TableTempAvvisiAssociati->setSql(ChosenMembersSql(me));
     db.TableTempAvvisiAssociati->open();
-    db.TableTempAvvisi->setSql(quoted("select top 1 * from TempAvvisi where NomeComputer ='"));
+    db.TableTempAvvisi->setSql(NoticeTextSql(me));
     db.TableTempAvvisi->open();
     if (db.TableTempAvvisi->isEmpty()) {
         db.TableTempAvvisi->append();
@@ -532,7 +522,7 @@ void TForm1::cmdConnessioneClick() {
     db.TableGriglie->setSql(quoted("select * from Griglie where NomeComputer ='"));
     db.TableGriglie->open();
     db.TableTempStampa->close();
-    db.TableTempStampa->setSql(quoted("select * from TempStampa where NomeComputer ='"));
+    db.TableTempStampa->setSql(PrintRequestSql(me));
     db.TableTempStampa->open();
     db.TableModPaga->open();
 
@@ -638,7 +628,7 @@ void TForm1::btnAssociatiClick() {
     Dataset& calendar = *form_DB->TableCalendario;
     calendar.setFilter(QString());
     calendar.close();
-    calendar.setSql(QStringLiteral("SELECT * from Calendario where Storico=false order by Data desc,Personale"));
+    calendar.setSql(CurrentCalendarSql());
     calendar.open();
 }
 
@@ -731,7 +721,7 @@ void TForm1::btnStoricoCalendarioClick() {
     HistoryMode = true;
     try {
         calendar.close();
-        calendar.setSql(QStringLiteral("select * from Calendario ") + SharedQueryText + QStringLiteral(" order by Data desc"));
+        calendar.setSql(CalendarSql(SharedQueryText));
         calendar.open();
         calendar.setFilter(QString());
         frmGrigliaCalendario->BitBtn3Click();

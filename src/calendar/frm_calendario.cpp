@@ -13,6 +13,7 @@
 #include "list_window.h"
 #include "openers.h"
 #include "values.h"
+#include "staff_statements.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -137,8 +138,7 @@ void TfrmCalendario::NewForMember(qint64 memberId, const QVariant& nominativo, c
     calendar.setField(QStringLiteral("Associato_ID"), memberId);
     calendar.setField(QStringLiteral("Personale_Id"), staffId);
     if (KeyOf(staffId) > 0) {
-        const QueryResult staff = form_DB->Connessione.query(QStringLiteral("SELECT * FROM Personale where Id=") +
-                                                            QString::number(KeyOf(staffId)));
+        const QueryResult staff = form_DB->Connessione.query(StaffMemberSql(KeyOf(staffId)));
         if (!staff.rows.empty()) calendar.setField(QStringLiteral("Personale"), staff.value(0, QStringLiteral("Personale")));
     }
     ApplyTableDefaults(QStringLiteral("Calendario"), calendar, *form_DB->TablePersonalizzazioni);

@@ -6,7 +6,8 @@
 #include "frm_calendario.h"
 #include "frm_scadenziario_dettaglio.h"
 #include "helpers.h"
-#include "payments.h"
+#include "calendar_statements.h"
+#include "deadline_statements.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -70,20 +71,9 @@ bool TfrmPromemoriaScadenze::Fill() {
     Connection& connection = form_DB->Connessione;
     // "Due by today" is before tomorrow: a date stored with a time of day
     // (a reminder at 9:00 today) is due too.
-    const QString tomorrow = JetDate(Today().date().addDays(1));
+    const QDate tomorrow = Today().date().addDays(1);
 
-    // Unpaid by the one rule of payment; a deadline without a due date is
-    // overdue, as the schedule paints it. The member's display name, since
-    // the company name is empty for persons.
-    const QueryResult deadlines = connection.query(
-        QStringLiteral("SELECT Scadenze.Servizio,Scadenze.Tipo, Scadenze.DataScadenza, Scadenze.Id as IdeScadenza, "
-                       "Scadenze.Importo, Scadenze.Note, ModPagamento.Descrizione as ModoPagamento, "
-                       "Associati.NominativoVisualizzato as Nominativo FROM (Scadenze LEFT JOIN ModPagamento ON "
-                       "Scadenze.ModPagamento_Id = ModPagamento.id) LEFT JOIN Associati ON Scadenze.Associato_id = "
-                       "Associati.Id Where ") +
-        UnpaidCondition(QStringLiteral("Scadenze.DataPagamento")) +
-        QStringLiteral(" and (Scadenze.DataScadenza is null or Scadenze.DataScadenza <#") + tomorrow +
-        QStringLiteral("#) ORDER BY Scadenze.DataScadenza, Scadenze.Servizio"));
+    const QueryResult deadlines = connection.query(DueDeadlinesSql(tomorrow));
     StringGrid1->clearRows();
     for (int r = 0; r < deadlines.rows.size(); ++r) {
         auto value = [&](const char* column) { return deadlines.value(r, QString::fromLatin1(column)); };
@@ -99,11 +89,7 @@ bool TfrmPromemoriaScadenze::Fill() {
         StringGrid1->addRow(cells);
     }
 
-    const QueryResult notices = connection.query(
-        QStringLiteral("SELECT Calendario.Data, Calendario.Personale, Calendario.Associato, "
-                       "Calendario.TipologiaCalendario, Calendario.Note, Calendario.Id FROM Calendario  Where "
-                       "Conclusa=false and DataAvviso <#") +
-        tomorrow + QStringLiteral("# ORDER BY Calendario.DataAvviso"));
+    const QueryResult notices = connection.query(DueCalendarNoticesSql(tomorrow));
     StringGrid2->clearRows();
     for (int r = 0; r < notices.rows.size(); ++r) {
         auto value = [&](const char* column) { return notices.value(r, QString::fromLatin1(column)); };

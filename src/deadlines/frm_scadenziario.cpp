@@ -6,6 +6,7 @@
 #include "form_db.h"
 #include "frm_scadenziario_dettaglio.h"
 #include "helpers.h"
+#include "deadline_statements.h"
 #include "payments.h"
 
 #include <QHBoxLayout>
@@ -145,7 +146,7 @@ void TfrmScadenziario::spdInserisciClick() {
     // workstation may have added a row meanwhile.
     const qint64 id = row.field(QStringLiteral("Id")).toLongLong();
     row.close();
-    row.setSql(QStringLiteral("select * from Scadenze where ID = ") + QString::number(id));
+    row.setSql(DeadlineSql(id));
     row.open();
     frmScadenziarioDettaglio->ShowNewRow(true);
 }
@@ -162,7 +163,6 @@ void TfrmScadenziario::spdEliminaClick() {
     if (dialogs().message(QStringLiteral("Sei sicuro di voler eliminare il Record?"), QStringLiteral("Messaggio di avviso"),
                           MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
         return;
-    ExecuteSql(form_DB->Connessione,
-               QStringLiteral("delete * FROM Scadenze WHERE Id = ") + QString::number(list.field(QStringLiteral("Id")).toLongLong()));
+    ExecuteSql(form_DB->Connessione, DeleteDeadlineSql(list.field(QStringLiteral("Id")).toLongLong()));
     list.requery();
 }

@@ -8,6 +8,8 @@
 #include "service_record.h"
 #include "form_db.h"
 #include "helpers.h"
+#include "deadline_statements.h"
+#include "member_statements.h"
 #include "payments.h"
 #include "print_requests.h"
 #include "system.h"
@@ -114,7 +116,7 @@ bool TfrmScadenziarioDettaglio::OpenById(qint64 id, bool showMemberLookup) {
     Dataset& ds = *dataset();
     ds.setFilter(QString());
     ds.close();
-    ds.setSql(QStringLiteral("select * from Scadenze where ID = ") + QString::number(id));
+    ds.setSql(DeadlineSql(id));
     ds.open();
     if (ds.isEmpty()) {
         // Another workstation deleted it since the list was read.
@@ -213,8 +215,7 @@ bool TfrmScadenziarioDettaglio::AddAnnualFeeForMember(qint64 memberId, qint64 ba
     ds.setField(QStringLiteral("Associato_ID"), memberId);
     ds.setField(QStringLiteral("Pagato"), false);
     TakeOnlyService(ds, memberId, false);
-    const QueryResult band = form_DB->Connessione.query(QStringLiteral("SELECT * FROM FasceEconomiche where Id =") +
-                                                        QString::number(bandId));
+    const QueryResult band = form_DB->Connessione.query(BandSql(bandId));
     if (!band.isEmpty()) ds.setField(QStringLiteral("Importo"), band.value(0, QStringLiteral("Importo")));
     if (!StoreNewRow(ds, true)) return false;
     ShowNewRow(false);

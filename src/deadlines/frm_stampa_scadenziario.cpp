@@ -4,6 +4,7 @@
 #include "conventions.h"
 #include "dialogs.h"
 #include "helpers.h"
+#include "deadline_statements.h"
 #include "payments.h"
 #include "print_requests.h"
 
@@ -85,14 +86,7 @@ QString TfrmStampaScadenziario::ChartHeading(const QString& from, const QString&
 }
 
 QString TfrmStampaScadenziario::ChartQuery(const QDate& from, const QDate& to) {
-    const QString conditions = QStringLiteral(" and Scadenze.DataPagamento") + QStringLiteral(" >= #") + JetDate(from) +
-                               u'#' + QStringLiteral(" AND Scadenze.DataPagamento") + QStringLiteral(" <=#") +
-                               JetDate(to) + QStringLiteral(" 23.59.59#");
-    return QStringLiteral(
-               "SELECT Scadenze.Servizio, Scadenze.Importo, Scadenze.DataPagamento FROM Scadenze INNER JOIN Associati ON "
-               "Scadenze.Associato_ID = Associati.Id WHERE Associati.Annullato=False and Scadenze.DataPagamento is not "
-               "null") +
-           conditions + QStringLiteral(" ORDER BY Scadenze.Servizio");
+    return PaymentsChartSql(from, to);
 }
 
 void TfrmStampaScadenziario::SpeedButton9Click() {

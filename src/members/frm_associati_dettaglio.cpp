@@ -25,6 +25,8 @@
 #include "member_handoffs.h"
 #include "print_requests.h"
 #include "values.h"
+#include "member_statements.h"
+#include "staff_statements.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -430,9 +432,7 @@ void TfrmAssociatiDettaglio::spdSalvaClick() {
         nameModified = false;
         try {
             ExecuteSql(form_DB->Connessione,
-                       QStringLiteral("UPDATE Calendario INNER JOIN Associati ON calendario.Associato_ID = Associati.Id "
-                                      "SET calendario.Associato = Associati.NominativoDocumenti where Associati.Id=") +
-                           QString::number(memberId()));
+                       MemberNameToCalendarUpdate(memberId()));
             RequeryAndRelocate(*form_DB->TableCalendario, QStringLiteral("Id"));
         } catch (const DatabaseError& e) {
             // The member is stored; its calendar copies follow at the next name change.
@@ -498,9 +498,7 @@ void TfrmAssociatiDettaglio::inputLeft(const QString& controlName) {
 void TfrmAssociatiDettaglio::DBEdit11Exit() {
     const QString code = inputText("DBEdit11").trimmed();
     if (code.isEmpty()) return;
-    const QueryResult rows = form_DB->Connessione.query(
-        QStringLiteral("SELECT CodFiscale FROM Associati where CodFiscale = '") + QuoteSql(code) +
-        QStringLiteral("' and Id <> ") + QString::number(memberId()));
+    const QueryResult rows = form_DB->Connessione.query(OtherMembersWithTaxCodeSql(code, memberId()));
     if (rows.rows.isEmpty()) return;
     dialogs().message(QStringLiteral("Attenzione il Codice fiscale ") + code + QStringLiteral(" è già presente in altri ") +
                           QString::number(rows.rows.size()) + QStringLiteral(" Record."),
@@ -516,9 +514,7 @@ void TfrmAssociatiDettaglio::DBEdit14Exit() {
                           MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
-    const QueryResult rows = form_DB->Connessione.query(QStringLiteral("SELECT Iva FROM Associati where Iva = '") +
-                                                        QuoteSql(vat) + QStringLiteral("' and Id <> ") +
-                                                        QString::number(memberId()));
+    const QueryResult rows = form_DB->Connessione.query(OtherMembersWithVatSql(vat, memberId()));
     if (rows.rows.isEmpty()) return;
     dialogs().message(QStringLiteral("Attenzione la partita Iva ") + vat + QStringLiteral(" è già presente in altri ") +
                           QString::number(rows.rows.size()) + QStringLiteral(" Record."),
@@ -631,8 +627,7 @@ void TfrmAssociatiDettaglio::spdEliminaDettClick() {
     Dataset& services = *form_DB->TableAssociatiServizi;
     if (services.isEmpty()) return;
     if (!AskYesNo(QStringLiteral("Sei sicuro di voler eliminare la riga?"))) return;
-    ExecuteSql(form_DB->Connessione, QStringLiteral("delete * from AssociatiServizi WHERE Id = ") +
-                                         QString::number(services.field(QStringLiteral("Id")).toLongLong()));
+    ExecuteSql(form_DB->Connessione, DeleteMemberServiceSql(services.field(QStringLiteral("Id")).toLongLong()));
     services.requery();
     markModified();
 }
@@ -732,8 +727,7 @@ void TfrmAssociatiDettaglio::SpeedButton19Click() {
         deadlines.setField(QStringLiteral("Prezziar_ID"), services.field(QStringLiteral("Prezziar_ID")));
         deadlines.setField(QStringLiteral("Servizio"), services.field(QStringLiteral("Descrizione")));
     }
-    const QueryResult amount = form_DB->Connessione.query(QStringLiteral("SELECT * FROM FasceEconomiche where Id =") +
-                                                          QString::number(band.toLongLong()));
+    const QueryResult amount = form_DB->Connessione.query(BandSql(band.toLongLong()));
     if (!amount.rows.isEmpty()) deadlines.setField(QStringLiteral("Importo"), amount.value(0, QStringLiteral("Importo")));
     storeNewDeadline();
 }
@@ -767,8 +761,7 @@ void TfrmAssociatiDettaglio::SpeedButton25Click() {
     const QVariant staff = member.field(QStringLiteral("Personale_id"));
     calendar.setField(QStringLiteral("Personale_Id"), staff);
     if (staff.toLongLong() > 0) {
-        const QueryResult row = form_DB->Connessione.query(QStringLiteral("SELECT * FROM Personale where Id=") +
-                                                           QString::number(staff.toLongLong()));
+        const QueryResult row = form_DB->Connessione.query(StaffMemberSql(staff.toLongLong()));
         if (!row.rows.isEmpty()) calendar.setField(QStringLiteral("Personale"), row.value(0, QStringLiteral("Personale")));
     }
     ApplyTableDefaults(QStringLiteral("Calendario"), calendar, *form_DB->TablePersonalizzazioni);

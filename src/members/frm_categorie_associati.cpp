@@ -8,11 +8,10 @@
 #include "frm_categorie_associati_griglia.h"
 #include "frm_griglia_associati.h"
 #include "helpers.h"
+#include "member_statements.h"
 
 QString TfrmCategorieAssociati::MemberColourUpdate(const QString& value, const QVariant& categoryId) {
-    return QStringLiteral("UPDATE Associati INNER JOIN AssociatiCategoria ON Associati.Categoria_ID = "
-                          "AssociatiCategoria.ID SET Associati.ColoreCategoria = ") +
-           value + QStringLiteral(" WHERE Associati.Categoria_ID = ") + QString::number(categoryId.toLongLong());
+    return CategoryColourUpdate(value, categoryId.toLongLong());
 }
 
 TfrmCategorieAssociati::TfrmCategorieAssociati(QWidget* parent)

@@ -9,6 +9,9 @@
 #include "frm_associati_dettaglio.h"
 #include "helpers.h"
 #include "member_handoffs.h"
+#include "calendar_statements.h"
+#include "deadline_statements.h"
+#include "member_statements.h"
 
 #include <QAction>
 #include <QDate>
@@ -132,13 +135,10 @@ void TfrmGrigliaAssociati::RequeryMemberDetails() {
     const QString key =
         QString::number(members.isOpen() && !members.isEmpty() ? members.field(QStringLiteral("ID")).toLongLong() : 0);
     const std::pair<Dataset*, QString> details[] = {
-        {form_DB->TableAssociatiFiles,
-         QStringLiteral("select * from AssociatiFiles where Associato_ID = ") + key + QStringLiteral(" order by Data desc")},
+        {form_DB->TableAssociatiFiles, MemberFilesSql(key.toLongLong())},
         {form_DB->TableAssociatiServizi, MemberServicesSql(key.toLongLong())},
-        {form_DB->TableCalendario,
-         QStringLiteral("select * from Calendario where Associato_ID = ") + key + QStringLiteral(" order by Data desc")},
-        {form_DB->TableScadenze, QStringLiteral("select * from Scadenze where Associato_ID = ") + key +
-                                     QStringLiteral(" order by DataPagamento desc")},
+        {form_DB->TableCalendario, MemberCalendarSql(key.toLongLong())},
+        {form_DB->TableScadenze, MemberDeadlinesSql(key.toLongLong())},
     };
     for (const auto& [detail, sql] : details) {
         detail->setFilter(QString());
@@ -188,10 +188,7 @@ void TfrmGrigliaAssociati::spdEliminaClick() {
     // goes; calendar entries stay as history.
     try {
         form_DB->Connessione.transaction([&] {
-            for (const char* statement : {"delete * FROM AssociatiFiles where Associato_ID =",
-                                          "delete * FROM AssociatiServizi where Associato_ID =",
-                                          "delete * FROM Scadenze where Associato_ID ="})
-                ExecuteSql(form_DB->Connessione, QString::fromLatin1(statement) + key);
+            for (const QString& statement : MemberDeletions(id.toLongLong())) ExecuteSql(form_DB->Connessione, statement);
             DeleteAndStepBack(members, QStringLiteral("ID"));
         });
     } catch (const DatabaseError& e) {

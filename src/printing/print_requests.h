@@ -20,7 +20,7 @@ extern QString ReportParameter;
 struct ReportKindInfo {
     QString report;           // portrait layout file
     QString reportLandscape;  // landscape layout file
-    QString query;            // the query, before a record id or computer name is appended
+    QString query;            // the query (print_statements.h), before a record id or computer name is appended
     bool filter = false;
     bool header = true;       // PresenzaTestata
 };

@@ -9,6 +9,7 @@
 #include "helpers.h"
 #include "print_requests.h"
 #include "values.h"
+#include "staff_statements.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -85,15 +86,10 @@ void TfrmPersonaleDettaglio::spdSalvaClick() {
 }
 
 bool TfrmPersonaleDettaglio::propagateName() {
-    const QString id = QString::number(dataset()->field(QStringLiteral("Id")).toLongLong());
+    const qint64 id = dataset()->field(QStringLiteral("Id")).toLongLong();
     try {
-        ExecuteSql(form_DB->Connessione,
-                   QStringLiteral("UPDATE Calendario INNER JOIN Personale ON calendario.Personale_Id = Personale.Id SET "
-                                  "calendario.Personale = [Personale].[Personale] where Personale.Id=") + id);
-        // Members keep a copy of their reference staff member's name too.
-        ExecuteSql(form_DB->Connessione,
-                   QStringLiteral("UPDATE Associati INNER JOIN Personale ON Associati.Personale_id = Personale.Id SET "
-                                  "Associati.Personale = [Personale].[Personale] where Personale.Id=") + id);
+        // The calendar and the members keep a copy of the name.
+        for (const QString& update : StaffNameUpdates(id)) ExecuteSql(form_DB->Connessione, update);
         for (Dataset* copies : {form_DB->TableCalendario, form_DB->TableAssociati})
             if (copies->isOpen()) RequeryAndRelocate(*copies, QStringLiteral("Id"));
     } catch (const DatabaseError& e) {

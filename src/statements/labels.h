@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -30,3 +31,11 @@ int AddServicesToLabelList(Connection& connection, const QString& selection, con
 // each visible entry of the label list; nothing is written when an entry's
 // quantity is not valid (*badEntry then names it). One transaction.
 bool ExpandLabels(Dataset& labelList, const QString& computerName, QString* badEntry = nullptr);
+
+// The labels printout: this computer's expanded labels, the computer's
+// name appended.
+QString LabelsReport();
+// This computer's label list, by description.
+QString LabelListSql(const QString& computerName);
+// Clears this computer's label list and expanded labels at start-up.
+QStringList ClearLabelRows(const QString& computerName);

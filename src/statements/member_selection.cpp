@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "helpers.h"
+#include "payments.h"
 
 QString MemberSelectionSql(const MemberFilters& f) {
     const bool byService = f.service > 0;
@@ -18,8 +19,8 @@ QString MemberSelectionSql(const MemberFilters& f) {
     if (byDeadline) {
         // Paid means a payment date from 1 January 1900 on, as everywhere
         // else in the program; earlier dates are the old "no date" marker.
-        sql += f.paid ? QStringLiteral(" and (Scadenze.DataPagamento is not null and Scadenze.DataPagamento>=#01/01/1900#)")
-                      : QStringLiteral(" and (Scadenze.DataPagamento is null or Scadenze.DataPagamento<#01/01/1900#)");
+        const QString column = QStringLiteral("Scadenze.DataPagamento");
+        sql += QStringLiteral(" and ") + (f.paid ? PaidCondition(column) : UnpaidCondition(column));
         if (f.from.isValid()) sql += QStringLiteral(" and Scadenze.DataScadenza >=#") + JetDate(f.from) + u'#';
         if (f.to.isValid()) sql += QStringLiteral(" and Scadenze.DataScadenza <=#") + JetDate(f.to) + QStringLiteral(" 23.59.59#");
     }

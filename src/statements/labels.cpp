@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "dataset.h"
+#include "helpers.h"
 
 #include <QVector>
 
@@ -78,4 +79,22 @@ bool ExpandLabels(Dataset& labelList, const QString& computerName, QString* badE
             }
     });
     return true;
+}
+
+QString LabelsReport() {
+    return QStringLiteral(
+        "SELECT TempoEtichetteStatiche.Descrizione, TempoEtichetteStatiche.Prezzo, "
+        "TempoEtichetteStatiche.Codice, prezziar.categoria FROM TempoEtichetteStatiche INNER JOIN prezziar "
+        "ON TempoEtichetteStatiche.Prezziar_ID = prezziar.Id WHERE NomeComputer ='");
+}
+
+QString LabelListSql(const QString& computerName) {
+    return QStringLiteral("select * from TempoEtichette where NomeComputer ='") + QuoteSql(computerName) +
+           QStringLiteral("' ORDER BY Descrizione");
+}
+
+QStringList ClearLabelRows(const QString& computerName) {
+    const QString me = QuoteSql(computerName) + u'\'';
+    return {QStringLiteral("delete * from TempoEtichette where NomeComputer ='") + me,
+            QStringLiteral("delete * from TempoEtichetteStatiche where NomeComputer ='") + me};
 }
