@@ -497,7 +497,6 @@ void TForm1::finishStartup() {
 void TForm1::cmdConnessioneClick() {
     Tform_DB& db = *form_DB;
     const QString me = ComputerName;
-    auto quoted = [&](const char* head) { return QString::fromUtf8(head) + QuoteSql(me) + u'\''; };
 
     for (Dataset* d : {db.Table1, db.Table5, db.Table8, db.Table12, db.TableOpzioni, db.TableModPaga, db.TableScadenze,
                        db.TablePersonale, db.TableProvince, db.TableRegioni, db.TableReparti, db.TablePersonalizzazioni,
@@ -519,7 +518,7 @@ void TForm1::cmdConnessioneClick() {
         db.TableTempAvvisi->setField(QStringLiteral("NomeComputer"), me);
         db.TableTempAvvisi->post();
     }
-    db.TableGriglie->setSql(quoted("select * from Griglie where NomeComputer ='"));
+    db.TableGriglie->setSql(GridLayoutsSql(me));
     db.TableGriglie->open();
     db.TableTempStampa->close();
     db.TableTempStampa->setSql(PrintRequestSql(me));
@@ -706,8 +705,7 @@ void TForm1::btnStoricoCalendarioClick() {
         return;
     }
 
-    SharedQueryText = QStringLiteral("WHERE Data >= #") + JetDate(from) + QStringLiteral("# AND Data <= #") + JetDate(to) +
-                      QStringLiteral(" 23.59.59#");
+    SharedQueryText = CalendarRangeClause(from, to);
     Dataset& calendar = *form_DB->TableCalendario;
     const QString current = calendar.sql();
     auto restore = [&] {

@@ -36,3 +36,8 @@ QStringList HistoryFlagUpdates(int year) {
     return {QStringLiteral("UPDATE Calendario SET Storico = true where Conclusa=true and Storico = false and Data < #") + jan1,
             QStringLiteral("UPDATE Calendario SET Storico = false where Conclusa=false and Storico = true and Data >= #") + jan1};
 }
+
+QString CalendarRangeClause(const QDate& from, const QDate& to) {
+    return QStringLiteral("WHERE Data >= #") + JetDate(from) + QStringLiteral("# AND Data <= #") + JetDate(to) +
+           QStringLiteral(" 23.59.59#");
+}

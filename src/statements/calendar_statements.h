@@ -13,6 +13,8 @@ QString CalendarReport();
 QString CurrentCalendarSql();
 // The entries a clause chooses ("WHERE Data >= ..."), newest first.
 QString CalendarSql(const QString& clause);
+// The clause of the entries from one day to another, both whole.
+QString CalendarRangeClause(const QDate& from, const QDate& to);
 // A member's entries, newest first.
 QString MemberCalendarSql(qint64 memberId);
 // The entries not done whose notice date falls before the given day.

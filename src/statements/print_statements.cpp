@@ -51,3 +51,7 @@ QString PrintRequestSql(const QString& computerName) {
 QString ClearPrintRequestSql(const QString& computerName) {
     return QStringLiteral("delete * from TempStampa where NomeComputer ='") + QuoteSql(computerName) + u'\'';
 }
+
+QString GridLayoutsSql(const QString& computerName) {
+    return QStringLiteral("select * from Griglie where NomeComputer ='") + QuoteSql(computerName) + u'\'';
+}

@@ -15,6 +15,9 @@ QString ReportQuery(int kind, const QString& computerName);
 QString ServicesReport();
 QString CompanyLabelsReport();
 
+// This computer's grid layouts.
+QString GridLayoutsSql(const QString& computerName);
+
 // This computer's request row, and its removal at start-up.
 QString PrintRequestSql(const QString& computerName);
 QString ClearPrintRequestSql(const QString& computerName);

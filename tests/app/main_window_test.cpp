@@ -1,3 +1,4 @@
+#include "calendar_statements.h"
 #include "controls.h"
 #include "conventions.h"
 #include "main_window.h"
@@ -92,7 +93,7 @@ TEST_F(MainWindow, HistoryCalendarShowsTheRangeThenPutsTheListBack) {
     dialogs.expectModal("frmGrigliaCalendario", [&](Form& w) {
         EXPECT_TRUE(HistoryMode);
         EXPECT_EQ(SharedQueryText, "WHERE Data >= #3/1/2025# AND Data <= #3/15/2025 23.59.59#");
-        EXPECT_EQ(calendar.sql(), "select * from Calendario " + SharedQueryText + " order by Data desc");
+        EXPECT_EQ(calendar.sql(), CalendarSql(SharedQueryText));
         EXPECT_EQ(calendar.filter(), "");
         // History and current entries alike, newest first.
         EXPECT_EQ(visibleIds(calendar), QStringList({"3", "2"}));
@@ -211,7 +212,7 @@ TEST_F(MainWindow, ArchiveButtonsShowTheirWindowBetweenEmptiedFilters) {
         for (QLineEdit* box : boxes) EXPECT_EQ(box->text(), "") << box->objectName().toStdString();
     }
     // The members button also puts back the current calendar.
-    EXPECT_EQ(t.db().TableCalendario->sql(), "SELECT * from Calendario where Storico=false order by Data desc,Personale");
+    EXPECT_EQ(t.db().TableCalendario->sql(), CurrentCalendarSql());
 }
 
 TEST_F(MainWindow, ActivityButtons) {

@@ -1,11 +1,20 @@
 #include "database_error.h"
 #include "form_db.h"
 #include "log.h"
+#include "calendar_statements.h"
+#include "deadline_statements.h"
+#include "labels.h"
+#include "member_statements.h"
+#include "notice_statements.h"
+#include "payments.h"
 #include "print_requests.h"
+#include "print_statements.h"
+#include "staff_statements.h"
 #include "scripted_dialogs.h"
 #include "test_program.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -44,42 +53,37 @@ TEST_F(PrintRequests, EveryKindWritesItsLayoutsQueryAndFlags) {
     for (Dataset* d : {t.db().TableScadenze, t.db().TableAssociati, t.db().TablePersonale}) d->requery();
     ASSERT_TRUE(t.db().TableAssociati->locate("Id", 7));
     ASSERT_TRUE(t.db().TablePersonale->locate("Id", 4));
-    SharedQueryText = "SELECT Scadenze.Servizio, Scadenze.Importo, Scadenze.DataPagamento FROM Scadenze INNER JOIN "
-                      "Associati ON Scadenze.Associato_ID = Associati.Id WHERE Associati.Annullato=False and "
-                      "Scadenze.DataPagamento is not null and Scadenze.DataPagamento >= #3/1/2024# AND "
-                      "Scadenze.DataPagamento <=#3/31/2024 23.59.59# ORDER BY Scadenze.Servizio";
+    SharedQueryText = PaymentsChartSql(QDate(2024, 3, 1), QDate(2024, 3, 31));
     ReportParameter = "Dalla Data :01/03/2024  Fino alla Data : 31/03/2024";
 
+    // Each kind hands the runner its table's own statement (print_statements.h),
+    // with the record id or this computer appended where the kind needs one.
     struct Case {
         int kind;
         const char* report;
         const char* landscape;
         bool filter;
         bool header;
-        const char* queryEnd;
+        QString query;
     } cases[] = {
-        {1, "Bollettino.rpt", "Bollettino.rpt", false, true, " where Scadenze.Id = 9"},
-        {2, "Servizi.rpt", "ServiziLan.rpt", true, true, " Order by prezziar.Descrizione"},
-        {3, "Ricevuta.rpt", "RicevutaLan.rpt", false, true, " where Scadenze.Id = 9"},
-        {4, "PrivacyAssociati.rpt", "PrivacyAssociatiLan.rpt", false, true, " WHERE Associati.Id = 7"},
-        {5, "Calendario.rpt", "CalendarioLan.rpt", true, true, " ORDER BY Calendario.Data, Calendario.Personale"},
-        {6, "ElencoServiziAssociati.rpt", "ElencoServiziAssociatiLan.rpt", true, true, " ORDER BY prezziar.Descrizione"},
-        {7, "SituazioneAssociati.rpt", "SituazioneAssociatiLan.rpt", true, true,
-         " ORDER BY Associati.NominativoDocumenti, Scadenze.DataPagamento"},
-        {8, "PrivacyPersonale.rpt", "PrivacyPersonaleLan.rpt", false, true, " WHERE Personale.Id = 4"},
-        {9, "EtichetteAzienda.rpt", "EtichetteAzienda.rpt", false, false, " FROM ditta"},
-        {10, "EtichetteAssociati.rpt", "EtichetteAssociati.rpt", true, false, " WHERE (((Associati.Annullato)=0))"},
-        {11, "Etichette.rpt", "Etichette.rpt", false, false, " WHERE NomeComputer ='PC1'"},
-        {12, "Personale.rpt", "PersonaleLan.rpt", true, true, " WHERE Annullato = false"},
-        {13, "Associati.rpt", "AssociatiLan.rpt", true, true, " ORDER BY Associati.NominativoDocumenti"},
-        {14, "Pagamenti.rpt", "PagamentiLan.rpt", true, true,
-         " where Associati.Annullato=False and Scadenze.DataPagamento >= #01/01/1900# ORDER BY Scadenze.DataPagamento"},
-        {15, "Scadenziario.rpt", "ScadenziarioLan.rpt", true, true,
-         " where Associati.Annullato=False and (Scadenze.DataPagamento Is Null or Scadenze.DataPagamento<#01/01/1900#) "
-         "ORDER BY Scadenze.DataScadenza"},
-        {16, "GraficoScadenziario.rpt", "GraficoScadenziarioLan.rpt", false, true, " ORDER BY Scadenze.Servizio"},
-        {17, "Avvisi.rpt", "AvvisiLan.rpt", false, true, " ORDER BY Associati.NominativoDocumenti"},
-        {18, "ElencoFascicoli.rpt", "ElencoFascicoliLan.rpt", true, true, " ORDER BY Associati.NominativoDocumenti"},
+        {1, "Bollettino.rpt", "Bollettino.rpt", false, true, DeadlineSlipReport() + "9"},
+        {2, "Servizi.rpt", "ServiziLan.rpt", true, true, ServicesReport()},
+        {3, "Ricevuta.rpt", "RicevutaLan.rpt", false, true, ReceiptReport() + "9"},
+        {4, "PrivacyAssociati.rpt", "PrivacyAssociatiLan.rpt", false, true, MemberPrivacyReport() + "7"},
+        {5, "Calendario.rpt", "CalendarioLan.rpt", true, true, CalendarReport()},
+        {6, "ElencoServiziAssociati.rpt", "ElencoServiziAssociatiLan.rpt", true, true, MemberServicesReport()},
+        {7, "SituazioneAssociati.rpt", "SituazioneAssociatiLan.rpt", true, true, MemberPaymentsReport()},
+        {8, "PrivacyPersonale.rpt", "PrivacyPersonaleLan.rpt", false, true, StaffPrivacyReport() + "4"},
+        {9, "EtichetteAzienda.rpt", "EtichetteAzienda.rpt", false, false, CompanyLabelsReport()},
+        {10, "EtichetteAssociati.rpt", "EtichetteAssociati.rpt", true, false, MemberLabelsReport()},
+        {11, "Etichette.rpt", "Etichette.rpt", false, false, LabelsReport() + "PC1'"},
+        {12, "Personale.rpt", "PersonaleLan.rpt", true, true, StaffListReport()},
+        {13, "Associati.rpt", "AssociatiLan.rpt", true, true, MembersListReport()},
+        {14, "Pagamenti.rpt", "PagamentiLan.rpt", true, true, PaymentsReport()},
+        {15, "Scadenziario.rpt", "ScadenziarioLan.rpt", true, true, OpenDeadlinesReport()},
+        {16, "GraficoScadenziario.rpt", "GraficoScadenziarioLan.rpt", false, true, SharedQueryText},
+        {17, "Avvisi.rpt", "AvvisiLan.rpt", false, true, NoticesReport("PC1")},
+        {18, "ElencoFascicoli.rpt", "ElencoFascicoliLan.rpt", true, true, MembersListReport()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -97,15 +101,13 @@ TEST_F(PrintRequests, EveryKindWritesItsLayoutsQueryAndFlags) {
         EXPECT_EQ(r.value(0, "Parametro"), c.kind == 16 ? QVariant(ReportParameter) : QVariant());
         const QString query = r.value(0, "Query").toString();
         EXPECT_TRUE(query.startsWith("SELECT ")) << query.toStdString();
-        EXPECT_TRUE(query.endsWith(c.queryEnd)) << query.toStdString();
+        EXPECT_EQ(query, c.query);
         // The runner runs it: it must hold on a real archive.
         EXPECT_NO_THROW(t.connection().query(query)) << query.toStdString();
     }
-    EXPECT_EQ(ReportKindInfoOf(12)->query,
-              "SELECT Personale.Personale, Personale.Iva AS PartitaIva, Personale.CodFisc AS CodiceFiscale, Personale.Tel "
-              "AS telefono, Personale.Fax, Personale.Cell AS Cellulare, Personale.Indirizzo, Personale.Numero, "
-              "Comuni.Comune, Comuni.Provincia, Comuni.Cap FROM Personale LEFT JOIN Comuni ON Personale.Comune_Id = "
-              "Comuni.Id WHERE Annullato = false");
+    // The paid rule is the one of payments.h.
+    EXPECT_TRUE(PaymentsReport().contains(" and " + PaidCondition("Scadenze.DataPagamento") + " ORDER BY"));
+    EXPECT_TRUE(OpenDeadlinesReport().contains(" and " + UnpaidCondition("Scadenze.DataPagamento") + " ORDER BY"));
     EXPECT_EQ(t.system().waitForStarted(18).size(), 18);
     for (const FakeSystem::StartedProgram& p : t.system().started()) {
         EXPECT_EQ(p.path, t.folder() + "/Stampa");

@@ -1,3 +1,5 @@
+#include "print_statements.h"
+#include "labels.h"
 #include "controls.h"
 #include "form.h"
 #include "main_window.h"
@@ -71,9 +73,8 @@ TEST(ProgramObject, HelpOpensAtTheWindowsContext) {
 
 TEST(ProgramObject, PerComputerDatasetsAndTheOneTempAvvisiRow) {
     TestProgram t("PC1");
-    EXPECT_EQ(t.db().TableGriglie->sql(), "select * from Griglie where NomeComputer ='PC1'");
-    EXPECT_EQ(t.db().TableTempEtichette->sql(),
-              "select * from TempoEtichette where NomeComputer ='PC1' ORDER BY Descrizione");
+    EXPECT_EQ(t.db().TableGriglie->sql(), GridLayoutsSql("PC1"));
+    EXPECT_EQ(t.db().TableTempEtichette->sql(), LabelListSql("PC1"));
     EXPECT_EQ(t.scalar("select count(*) from TempAvvisi where NomeComputer = 'PC1'").toInt(), 1);
     Form1->cmdConnessioneClick();  // again, as after "Lavora in Rete"
     EXPECT_EQ(t.scalar("select count(*) from TempAvvisi").toInt(), 1);

@@ -1,6 +1,8 @@
 // Every filter text the windows build, applied to the dataset the window
 // shows: which rows stay visible, in the dataset's order.
 
+#include "labels.h"
+#include "calendar_statements.h"
 #include "database_error.h"
 #include "dataset.h"
 #include "form_db.h"
@@ -129,7 +131,7 @@ TEST_F(QuotedFilters, ServicesGridAndItsCallers) {
            });
 
     // The label list of this computer, searched by description.
-    auto labels = open("TableTempEtichette", "select * from TempoEtichette where NomeComputer ='PC1' ORDER BY Descrizione");
+    auto labels = open("TableTempEtichette", LabelListSql("PC1"));
     Expect(*labels, "Prezziar_ID",
            {
                {"Descrizione like '" + QuoteSql("Visita") + "*'", {"1"}},
@@ -211,8 +213,7 @@ TEST_F(QuotedFilters, CalendarFilters) {
                {"Note like 'contr*'", {"3", "1"}},
            });
     // History mode: the range statement, then the same filters.
-    auto history = open("TableCalendario",
-                        "select * from Calendario WHERE Data >= #3/15/2024# AND Data <= #3/15/2024 23.59.59# order by Data desc");
+    auto history = open("TableCalendario", CalendarSql(CalendarRangeClause(QDate(2024, 3, 15), QDate(2024, 3, 15))));
     Expect(*history, "Id",
            {
                {"", {"2", "5", "1"}},

@@ -1,7 +1,17 @@
-// Every statement the windows issue, run against a real archive: what it
-// selects (rows, order, joined values) or what it changes.
+// The statements of the tables (src/statements), as the windows, the
+// start-up and the print requests issue them, run against a real archive:
+// what each selects (rows, order, joined values) or what it changes.
 
+#include "calendar_statements.h"
 #include "database_error.h"
+#include "deadline_statements.h"
+#include "labels.h"
+#include "member_selection.h"
+#include "member_statements.h"
+#include "notice_statements.h"
+#include "payments.h"
+#include "print_statements.h"
+#include "staff_statements.h"
 #include "dataset.h"
 #include "form_db.h"
 #include "helpers.h"
@@ -211,45 +221,36 @@ protected:
 // ---------------------------------------------------------------- start-up
 
 TEST_F(Statements, StartUpClearsOnlyThisComputersWorkRows) {
-    const QString tail = kThisPc + "'";
+    const QStringList labels = ClearLabelRows(kThisPc);
+    const QStringList notices = ClearNoticeRows(kThisPc);
+    ASSERT_EQ(labels.size(), 2);
+    ASSERT_EQ(notices.size(), 2);
     ExpectChanges({
-        {"delete * from TempoEtichette where NomeComputer ='" + tail, 2,
-         "select NomeComputer, Um from TempoEtichette", {{"NomeComputer", {"PC2"}}, {"Um", {"5"}}}},
-        {"delete * from TempAvvisi where NomeComputer ='" + tail, 1, "select Testo from TempAvvisi", {{"Testo", {"Avviso PC2"}}}},
-        {"delete * from TempAvvisiAssociati where NomeComputer ='" + tail, 2,
-         "select NomeComputer, Associato_ID from TempAvvisiAssociati", {{"NomeComputer", {"PC2"}}, {"Associato_ID", {"1"}}}},
-        {"delete * from TempStampa where NomeComputer ='" + tail, 1,
-         "select NomeReport from TempStampa", {{"NomeReport", {"Personale.rpt"}}}},
-        {"delete * from TempoEtichetteStatiche where NomeComputer ='" + tail, 2,
-         "select NomeComputer from TempoEtichetteStatiche", {{"NomeComputer", {"PC2"}}}},
-        // The label print spells the column in lower case.
-        {"delete * from TempoEtichetteStatiche WHERE nomeComputer = '" + tail, 2,
-         "select NomeComputer from TempoEtichetteStatiche", {{"NomeComputer", {"PC2"}}}},
+        {labels[0], 2, "select NomeComputer, Um from TempoEtichette", {{"NomeComputer", {"PC2"}}, {"Um", {"5"}}}},
+        {labels[1], 2, "select NomeComputer from TempoEtichetteStatiche", {{"NomeComputer", {"PC2"}}}},
+        {notices[0], 1, "select Testo from TempAvvisi", {{"Testo", {"Avviso PC2"}}}},
+        {notices[1], 2, "select NomeComputer, Associato_ID from TempAvvisiAssociati",
+         {{"NomeComputer", {"PC2"}}, {"Associato_ID", {"1"}}}},
+        {ClearPrintRequestSql(kThisPc), 1, "select NomeReport from TempStampa", {{"NomeReport", {"Personale.rpt"}}}},
     });
 }
 
 TEST_F(Statements, StartUpBringsPaidAndHistoryFlagsUpToDate) {
-    const QString jan1 = "01/01/" + QString::number(year);
+    const QStringList paid = PaidFlagUpdates();
+    const QStringList history = HistoryFlagUpdates(year);
+    ASSERT_EQ(paid.size(), 2);
+    ASSERT_EQ(history.size(), 2);
     ExpectChanges({
-        // Deadline 4 has a payment date but Pagato false. The 30/12/1899
-        // placeholder of deadline 3 counts as a date for this text (as in Jet).
-        {"UPDATE Scadenze SET Pagato = true where Pagato = false and DataPagamento Is Not Null", 2,
-         "select Id from Scadenze where Pagato = true order by Id", {{"Id", {"1", "3", "4", "5", "6", "7"}}}},
+        // Deadline 4 has a payment date but Pagato false; the 30/12/1899
+        // placeholder of deadline 3 is no payment.
+        {paid[0], 1, "select Id from Scadenze where Pagato = true order by Id", {{"Id", {"1", "4", "5", "6", "7"}}}},
         // Deadline 7 has Pagato true without a payment date.
-        {"UPDATE Scadenze SET Pagato = false where Pagato = true and DataPagamento Is Null", 1,
-         "select Id from Scadenze where Pagato = false order by Id", {{"Id", {"2", "3", "4", "7", "8"}}}},
-        // The forms that treat a payment date before 1900 as no payment.
-        {"UPDATE Scadenze SET Pagato = true where Pagato = false and DataPagamento >= #01/01/1900#", 1,
-         "select Id from Scadenze where Pagato = true order by Id", {{"Id", {"1", "4", "5", "6", "7"}}}},
-        {"UPDATE Scadenze SET Pagato = false where Pagato = true and (DataPagamento Is Null or DataPagamento < #01/01/1900#)", 1,
-         "select Id from Scadenze where Pagato = false order by Id", {{"Id", {"2", "3", "4", "7", "8"}}}},
+        {paid[1], 1, "select Id from Scadenze where Pagato = false order by Id", {{"Id", {"2", "3", "4", "7", "8"}}}},
         // Entry 1 is done and dated last year; entry 4 is history already;
         // entry 6 is done but dated this year.
-        {"UPDATE Calendario SET Storico = true where Conclusa=true and Storico = false and Data < #" + jan1 + "#", 1,
-         "select Id from Calendario where Storico = true order by Id", {{"Id", {"1", "4", "5"}}}},
+        {history[0], 1, "select Id from Calendario where Storico = true order by Id", {{"Id", {"1", "4", "5"}}}},
         // Entry 5 is dated 1 January of this year, at midnight: it comes back.
-        {"UPDATE Calendario SET Storico = false where Conclusa=false and Storico = true and Data >= #" + jan1 + "#", 1,
-         "select Id from Calendario where Storico = true order by Id", {{"Id", {"4"}}}},
+        {history[1], 1, "select Id from Calendario where Storico = true order by Id", {{"Id", {"4"}}}},
     });
 }
 
@@ -261,7 +262,7 @@ TEST_F(Statements, DatesBoundAsParametersMeetTheDateLiterals) {
     c().execute("insert into Scadenze (Id, DataScadenza, DataPagamento) values (9, ?, ?)", {jan1, QDate(2024, 3, 31)});
     const QString jan1Literal = "01/01/" + QString::number(year);
     ExpectChanges({
-        {"UPDATE Calendario SET Storico = false where Conclusa=false and Storico = true and Data >= #" + jan1Literal + "#", 2,
+        {HistoryFlagUpdates(year)[1], 2,
          "select Id from Calendario where Storico = false and Data >= #" + jan1Literal + "# order by Id",
          {{"Id", {"5", "6", "9"}}}},
     });
@@ -273,16 +274,16 @@ TEST_F(Statements, DatesBoundAsParametersMeetTheDateLiterals) {
 }
 
 TEST_F(Statements, PerComputerDatasetsHoldOnlyThisComputersRows) {
-    const QString tail = kThisPc + "'";
     ExpectSelects({
-        {"select * from TempoEtichette where NomeComputer ='" + tail + " ORDER BY Descrizione",
-         {{"Descrizione", {"Consulenza fiscale", "Visita medica"}}, {"Um", {"1", "2"}}}},
-        {"select * from Griglie where NomeComputer ='" + tail, {{"NomeGriglia", {"Form2_Griglia", "frmGrigliaAssociati"}}}, false},
-        {"select * from TempStampa where NomeComputer ='" + tail, {{"NomeReport", {"Servizi.rpt"}}}},
-        {"select top 1 * from TempAvvisi where NomeComputer ='" + tail, {{"Testo", {"Avviso PC1"}}}},
-        {"select * from TempAvvisiAssociati where NomeComputer ='" + tail, {{"Associato_ID", {"1", "2"}}}, false},
-        {"select top 1 * from TempAvvisi where NomeComputer ='" + kOtherPc + "'", {{"Testo", {"Avviso PC2"}}}},
-        {"select top 1 * from TempAvvisi where NomeComputer ='NUOVO'", {{"Testo", {}}}},
+        {LabelListSql(kThisPc), {{"Descrizione", {"Consulenza fiscale", "Visita medica"}}, {"Um", {"1", "2"}}}},
+        {GridLayoutsSql(kThisPc), {{"NomeGriglia", {"Form2_Griglia", "frmGrigliaAssociati"}}}, false},
+        {PrintRequestSql(kThisPc), {{"NomeReport", {"Servizi.rpt"}}}},
+        {NoticeTextSql(kThisPc), {{"Testo", {"Avviso PC1"}}}},
+        {ChosenMembersSql(kThisPc), {{"Associato_ID", {"1", "2"}}}, false},
+        {NoticeTextSql(kOtherPc), {{"Testo", {"Avviso PC2"}}}},
+        {NoticeTextSql("NUOVO"), {{"Testo", {}}}},
+        // A computer name with an apostrophe is quoted.
+        {NoticeTextSql("PC'1"), {{"Testo", {}}}},
     });
 }
 
@@ -373,9 +374,10 @@ TEST_F(Statements, IdentityIsTheKeyJustInsertedOnThisConnection) {
     identity.open();
     EXPECT_EQ(identity.field("ID").toLongLong(),
               c().query("select Id from Avvisi where Descrizione = 'Terzo'").value(0, "Id").toLongLong());
-    // The newest row, as the deadline schedule reloads it after "Aggiungi".
+    // The new deadline read back by that key, as the schedule reloads it after "Aggiungi".
     c().execute("insert into Scadenze (Servizio) values ('nuova')");
-    ExpectSelects({{"Select top 1 * from Scadenze order by id desc", {{"Servizio", {"nuova"}}}}});
+    const qint64 added = c().query("SELECT @@IDENTITY as ID;").value(0, "ID").toLongLong();
+    ExpectSelects({{DeadlineSql(added), {{"Servizio", {"nuova"}}}}});
 }
 
 // Rows added through the datasets the windows open on their own statements
@@ -383,7 +385,7 @@ TEST_F(Statements, IdentityIsTheKeyJustInsertedOnThisConnection) {
 TEST_F(Statements, RowsAddedThroughTheWindowsStatements) {
     // A computer without its notice row gets one at connection time.
     Dataset notice(c(), "TableTempAvvisi");
-    notice.setSql("select top 1 * from TempAvvisi where NomeComputer ='PC3'");
+    notice.setSql(NoticeTextSql("PC3"));
     notice.open();
     ASSERT_TRUE(notice.isEmpty());
     notice.append();
@@ -394,9 +396,7 @@ TEST_F(Statements, RowsAddedThroughTheWindowsStatements) {
 
     // A service added to member 1 on the member record's services page.
     Dataset services(c(), "TableAssociatiServizi");
-    services.setSql("SELECT prezziar.Descrizione, prezziar.Prezzo, AssociatiServizi.* "
-                    " FROM AssociatiServizi INNER JOIN prezziar ON AssociatiServizi.Prezziar_ID = prezziar.Id where "
-                    "Associato_ID = 1 order by Descrizione");
+    services.setSql(MemberServicesSql(1));
     services.open();
     services.append();
     services.setField("Associato_ID", 1);
@@ -413,7 +413,7 @@ TEST_F(Statements, RowsAddedThroughTheWindowsStatements) {
     deadline.setField("Pagato", false);
     deadline.setField("DataScadenza", QDate(2024, 5, 2));
     ASSERT_TRUE(PostAndRelocate(deadline, "Id"));
-    deadline.setSql("Select top 1 * from Scadenze order by id desc");
+    deadline.setSql(DeadlineSql(deadline.field("Id").toLongLong()));
     deadline.open();
     EXPECT_EQ(Text(deadline.field("DataScadenza")), "2024-05-02 00:00:00");
 
@@ -427,131 +427,41 @@ TEST_F(Statements, RowsAddedThroughTheWindowsStatements) {
 
 // ------------------------------------------------------------ report queries
 
+// The query of every printout kind, as the print request hands it to the
+// runner, with the record id or computer name the request appends.
 TEST_F(Statements, ReportQueriesSelectTheirRows) {
-    const QString q1 =
-        "SELECT Associati.NominativoDocumenti, Associati.Via, Associati.Numero, Associati.Comune, Associati.CodFiscale, "
-        "Associati.Provincia, Associati.Cap, Scadenze.Servizio, Scadenze.DataScadenza, Scadenze.Dettagli, Scadenze.Importo, "
-        "Scadenze.Anno FROM Scadenze INNER JOIN Associati ON Scadenze.Associato_id = Associati.Id";
-    const QString q3 =
-        "SELECT Associati.NominativoDocumenti, Associati.Via, Associati.Numero, Associati.Comune, Associati.CodFiscale, "
-        "Associati.Provincia, Associati.Cap, Scadenze.Servizio, Scadenze.DataScadenza, Scadenze.Dettagli, Scadenze.Importo, "
-        "Scadenze.Anno, Scadenze.Numero AS NumeroProgressivo, Scadenze.DataPagamento, Comuni.Comune AS Comune_Nascita, "
-        "Comuni.Provincia AS Provincia_Nascita, Associati.DataNascita, ModPagamento.Descrizione as ModPagamento, "
-        "Associati.DittaIndividuale, Associati.Iva FROM ((Scadenze INNER JOIN Associati ON Scadenze.Associato_id = "
-        "Associati.Id) LEFT JOIN Comuni ON Associati.ComuneNascita_id = Comuni.ID) LEFT JOIN ModPagamento ON "
-        "Scadenze.ModPagamento_Id = ModPagamento.id";
-    const QString q4 =
-        "SELECT Associati.NominativoDocumenti, Associati.Via, Associati.Numero, Associati.Comune AS Comune_Residenza, "
-        "Associati.Cap AS Cap_Residenza, Associati.CodFiscale, Associati.Provincia, Associati.Cap, Associati.DataNascita, "
-        "Comuni.Provincia AS Provincia_Nascita, Comuni.Comune AS Comune_Nascita, Associati.TipoRappresentante, "
-        "Associati.NumeroTessera, Associati.DataIscrizione, Associati.IscrittoCCIA, Associati.Sesso FROM Associati LEFT "
-        "JOIN Comuni ON Associati.ComuneNascita_id = Comuni.ID WHERE Associati.Id = ";
-    const QString q8 =
-        "SELECT Personale.Personale, Personale.Iva, Personale.CodFisc, Personale.Tel, Personale.Fax, Personale.Cell, "
-        "Personale.Indirizzo, Personale.Numero, Personale.Email, Personale.Codice, Comuni.Comune, Comuni.Provincia, "
-        "Comuni.CAP"
-        " FROM Personale LEFT JOIN Comuni ON Personale.Comune_Id = Comuni.ID WHERE Personale.Id = ";
-    const QString q11 =
-        "SELECT TempoEtichetteStatiche.Descrizione, TempoEtichetteStatiche.Prezzo, TempoEtichetteStatiche.Codice, "
-        "prezziar.categoria FROM TempoEtichetteStatiche INNER JOIN prezziar ON TempoEtichetteStatiche.Prezziar_ID = "
-        "prezziar.Id WHERE NomeComputer ='";
-    // The long member list shared by kinds 6, 14 and 15, and its joins.
-    const QString memberColumns =
-        "Associati.Sesso, AssociatiCategoria.Descrizione AS Categoria, FasceEconomiche.Descrizione AS "
-        "Parametri_Contributivi, Personale.Personale, Nazioni.DENOMINAZ AS Nazionalita, Associati.Via, Associati.Telefono, "
-        "Associati.Fax, Associati.Cellulare, Associati.EMail, Associati.Comune, Associati.Provincia, Associati.Cap, "
-        "Associati.CodFiscale, Associati.Numero, Associati.SaldoIniziale, Associati.NomeAssociazione, "
-        "Associati.NomeAssociazione2, Associati.PosizioneArchivio375, Associati.PosizioneArchivioAltro, "
-        "Associati.DataCessazione, Associati.SedeComunale, Associati.Iscrizione_PC_CF, Associati.Iscrizione_IAP, "
-        "Associati.Iscrizione_CD, Associati.NumeroTessera, Associati.DataIscrizione, Associati.IscrittoAssociazione, "
-        "Associati.DataNascita, Associati.ComuneNascita";
-    const QString memberJoins =
-        "(((((Associati LEFT JOIN AssociatiCategoria ON Associati.Categoria_ID = AssociatiCategoria.ID) LEFT JOIN "
-        "FasceEconomiche ON Associati.FasciaEconomica_id = FasceEconomiche.ID) LEFT JOIN Personale ON "
-        "Associati.Personale_id = Personale.Id) LEFT JOIN Nazioni ON Associati.Nazionalita_id = Nazioni.IDNazione)";
-    const QString q6 = "SELECT prezziar.Descrizione as Servizio, prezziar.Codice as CodiceServizio, "
-                       "Associati.NominativoDocumenti as Nominativo, " +
-                       memberColumns + " FROM " + memberJoins +
-                       " INNER JOIN AssociatiServizi ON Associati.Id = AssociatiServizi.Associato_ID) INNER JOIN prezziar ON "
-                       "AssociatiServizi.Prezziar_ID = prezziar.Id" +
-                       " Where Associati.Annullato=false ORDER BY prezziar.Descrizione";
-    const QString deadlineColumns =
-        "SELECT Associati.NominativoDocumenti as Nominativo, Scadenze.DataScadenza,%1 ModPagamento.Descrizione AS "
-        "ModalitaPagamento, Scadenze.Importo, Scadenze.Servizio, " +
-        memberColumns + ", Scadenze.Dettagli FROM " + memberJoins +
-        " INNER JOIN Scadenze ON Associati.Id = Scadenze.Associato_ID) LEFT JOIN ModPagamento ON Scadenze.ModPagamento_Id = "
-        "ModPagamento.id";
-    const QString q14 = deadlineColumns.arg("Scadenze.DataPagamento,") +
-                        " where Associati.Annullato=False and Scadenze.DataPagamento > #01/01/1900# ORDER BY "
-                        "Scadenze.DataPagamento";
-    const QString q15 = deadlineColumns.arg("") +
-                        " where Associati.Annullato=False and (Scadenze.DataPagamento Is Null or "
-                        "Scadenze.DataPagamento<#01/01/1900#) ORDER BY Scadenze.DataScadenza";
-    const QString q7 =
-        "SELECT Associati.NominativoDocumenti as Nominativo, AssociatiCategoria.Descrizione AS CategoriaAssociato, "
-        "ModPagamento.Descrizione AS ModalitaPagamento, Scadenze.Importo AS ImportoPagamento, Scadenze.Dettagli AS "
-        "DettagliPagamento, Scadenze.DataPagamento, Scadenze.Pagato,  Associati.Via AS AssociatoIndirizzo, "
-        "Associati.Telefono AS AssociatoTelefono, Associati.Cellulare AS AssociatoCellulare, Associati.Comune AS "
-        "AssociatoComune, Associati.Provincia AS AssociatoProvincia, Associati.Cap AS AssociatoCap, Associati.CodFiscale "
-        "AS AssociatoCodFiscale, Associati.Numero AS AssociatoCivico, Scadenze.Anno, Scadenze.Servizio"
-        " FROM ((Scadenze INNER JOIN Associati ON Scadenze.Associato_ID = Associati.Id) LEFT JOIN AssociatiCategoria ON "
-        "Associati.Categoria_ID = AssociatiCategoria.ID) LEFT JOIN ModPagamento ON Scadenze.ModPagamento_Id = "
-        "ModPagamento.id where Associati.Annullato=False"
-        " ORDER BY Associati.Nominativo, Scadenze.DataPagamento";
-    // Kinds 13 and 18 share one text.
-    const QString q13 =
-        "SELECT Associati.NominativoDocumenti as Nominativo, Associati.Sesso, AssociatiCategoria.Descrizione as Categoria, "
-        "FasceEconomiche.Descrizione as Parametri_Contributivi, Personale.Personale, Nazioni.DENOMINAZ as Nazionalita, "
-        "Associati.Via, Associati.Telefono, Associati.Fax, Associati.Cellulare, Associati.EMail, Associati.Comune, "
-        "Associati.Provincia, Associati.Cap, Associati.CodFiscale, Associati.Numero, Associati.SaldoIniziale, "
-        "Associati.NomeAssociazione, Associati.NomeAssociazione2, Associati.PosizioneArchivio375, "
-        "Associati.PosizioneArchivioAltro, Associati.DataCessazione, Associati.SedeComunale, Associati.Iscrizione_PC_CF, "
-        "Associati.Iscrizione_IAP, Associati.Iscrizione_CD, Associati.NumeroTessera, Associati.DataIscrizione, "
-        "Associati.IscrittoAssociazione, Associati.DataNascita, Associati.ComuneNascita, Associati.DittaIndividuale, "
-        "Associati.PosizioneArchivioPsr, Associati.PosizioneArchivioDU"
-        " FROM (((Associati LEFT JOIN AssociatiCategoria ON Associati.Categoria_ID = AssociatiCategoria.ID) LEFT JOIN "
-        "FasceEconomiche ON Associati.FasciaEconomica_id = FasceEconomiche.ID) LEFT JOIN Personale ON "
-        "Associati.Personale_id = Personale.Id) LEFT JOIN Nazioni ON Associati.Nazionalita_id = Nazioni.IDNazione WHERE "
-        "(((Associati.Annullato)=0)) ORDER BY Associati.NominativoDocumenti";
-    const QString chartConditions = " and Scadenze.DataPagamento" + QString(" >= #") + "2/1/2024" + "#" +
-                                    " AND Scadenze.DataPagamento" + " <=#" + "3/31/2024" + " 23.59.59#";
-    const QString q16 = "SELECT Scadenze.Servizio, Scadenze.Importo, Scadenze.DataPagamento FROM Scadenze INNER JOIN "
-                        "Associati ON Scadenze.Associato_ID = Associati.Id WHERE Associati.Annullato=False and "
-                        "Scadenze.DataPagamento is not null" +
-                        chartConditions + " ORDER BY Scadenze.Servizio";
+    auto report = [&](int kind, const QString& tail = {}) { return ReportQuery(kind, kThisPc) + tail; };
     const QString dangelo = "D'Angelo Servizi srl";
+    // Every kind but 16 (which brings its own) has a query.
+    for (int kind = 1; kind <= 18; ++kind) EXPECT_EQ(ReportQuery(kind, kThisPc).isEmpty(), kind == 16) << kind;
+    EXPECT_TRUE(ReportQuery(0, kThisPc).isEmpty());
+    EXPECT_TRUE(ReportQuery(19, kThisPc).isEmpty());
+    EXPECT_EQ(report(13), report(18));
 
     ExpectSelects({
-        {q1 + " where Scadenze.Id = " + "1",
+        {report(1, "1"),
          {{"NominativoDocumenti", {"Rossi Mario"}}, {"Servizio", {"Visita medica"}}, {"Importo", {"50"}}, {"Anno", {"2024"}}}},
-        {q1 + " where Scadenze.Id = " + "7", {{"NominativoDocumenti", {}}}},  // no member: nothing to print
-        {"SELECT prezziar.Codice, prezziar.Descrizione, prezziar.Prezzo, prezziar.Reparto, prezziar.Note,"
-         "prezziar.DataInserimento,  prezziar.categoria FROM prezziar WHERE (((prezziar.Annullato)=0)) Order by "
-         "prezziar.Descrizione",
+        {report(1, "7"), {{"NominativoDocumenti", {}}}},  // no member: nothing to print
+        {report(1, "0"), {{"NominativoDocumenti", {}}}},  // no current row
+        {report(2),
          {{"Codice", {"C'01", "Q01", "V01"}}, {"categoria", {"Consulenze", "null", "Visite"}},
           {"DataInserimento", {"2024-03-01 00:00:00", "2024-01-01 00:00:00", "2024-01-15 00:00:00"}}}},
-        {q3 + " where Scadenze.Id = " + "1",
+        {report(3, "1"),
          {{"NominativoDocumenti", {"Rossi Mario"}}, {"NumeroProgressivo", {"1"}}, {"Comune_Nascita", {"Milano"}},
           {"Provincia_Nascita", {"MI"}}, {"ModPagamento", {"Bonifico"}}, {"DataPagamento", {"2024-02-10 10:30:00"}},
           {"DittaIndividuale", {"false"}}}},
-        {q3 + " where Scadenze.Id = " + "4",
+        {report(3, "4"),
          {{"NominativoDocumenti", {dangelo}}, {"Comune_Nascita", {"null"}}, {"Iva", {"12345678903"}},
           {"DittaIndividuale", {"true"}}}},
-        {q4 + "1",
+        {report(4, "1"),
          {{"Comune_Residenza", {"Roma"}}, {"Cap_Residenza", {"00118"}}, {"Comune_Nascita", {"Milano"}},
           {"Provincia_Nascita", {"MI"}}, {"DataNascita", {"1980-05-03 00:00:00"}}}},
-        {q4 + "2", {{"NominativoDocumenti", {dangelo}}, {"Comune_Nascita", {"null"}}}},
+        {report(4, "2"), {{"NominativoDocumenti", {dangelo}}, {"Comune_Nascita", {"null"}}}},
         // Kind 5: the where on the joined member drops entries without one.
-        {"SELECT Calendario.Id, Calendario.Data, Associati.NominativoDocumenti as Nominativo, "
-         "Calendario.TipologiaCalendario, Calendario.Note, Calendario.Personale, Associati.Via AS AssociatoIndirizzo, "
-         "Associati.Telefono AS AssociatoTelefono, Associati.Cellulare AS AssociatoCellulare, Associati.Comune AS "
-         "AssociatoComune, Associati.Provincia AS AssociatoProvincia, Associati.Cap AS AssociatoCap, Associati.CodFiscale "
-         "AS AssociatoCodFiscale, Associati.Numero AS AssociatoCivico FROM Calendario LEFT JOIN Associati ON "
-         "Calendario.Associato_Id = Associati.Id where Associati.Annullato=False ORDER BY Calendario.Data, "
-         "Calendario.Personale",
+        {report(5),
          {{"Id", {"4", "1", "2", "6"}}, {"Nominativo", {"Rossi Mario", "Rossi Mario", dangelo, "Neri Anna"}},
           {"AssociatoComune", {"Roma", "Roma", "L'Aquila", "Milano"}}}},
-        {q6,
+        {report(6),
          {{"Servizio", {"Consulenza fiscale", "Quota associativa", "Visita medica"}},
           {"CodiceServizio", {"C'01", "Q01", "V01"}},
           {"Nominativo", {"Rossi Mario", dangelo, "Rossi Mario"}},
@@ -559,32 +469,24 @@ TEST_F(Statements, ReportQueriesSelectTheirRows) {
           {"Parametri_Contributivi", {"Quota base", "Quota ridotta", "Quota base"}},
           {"Personale", {"Bianchi Anna", "Rossi Paolo", "Bianchi Anna"}},
           {"Nazionalita", {"Italia", "null", "Italia"}}}},
-        // Kind 7 sorts by the table's Nominativo, which is empty for people:
-        // they come first, ordered by payment date only.
-        {q7,
-         {{"Nominativo", {"Rossi Mario", "Rossi Mario", "Rossi Mario", dangelo, dangelo, dangelo}},
+        // Kind 7 sorts by the name on documents, then by payment date, a
+        // missing one first.
+        {report(7),
+         {{"Nominativo", {dangelo, dangelo, dangelo, "Rossi Mario", "Rossi Mario", "Rossi Mario"}},
           {"DataPagamento",
-           {"null", "2024-02-10 10:30:00", "2025-01-10 00:00:00", "null", "1899-12-30 00:00:00", "2024-03-31 18:00:00"}},
-          {"CategoriaAssociato", {"Ordinari", "Ordinari", "Ordinari", "Sostenitori", "Sostenitori", "Sostenitori"}},
-          {"ModalitaPagamento", {"Contanti", "Bonifico", "Contanti", "null", "Bonifico", "Bonifico"}},
-          {"ImportoPagamento", {"120", "50", "50", "50", "50", "50"}}}},
-        {q8 + "1", {{"Personale", {"Bianchi Anna"}}, {"Comune", {"Torino"}}, {"Provincia", {"TO"}}, {"CAP", {"10121"}}}},
-        {q8 + "2", {{"Personale", {"Rossi Paolo"}}, {"Comune", {"null"}}}},
-        {"SELECT ditta.RagSoc AS Descrizione, ditta.Via, ditta.Comune AS Citta, ditta.Provincia, ditta.Cap, ditta.Numero AS "
-         "NumCasa FROM ditta",
-         {{"Descrizione", {"Associazione Quorvix"}}, {"Citta", {"Roma"}}, {"NumCasa", {"1"}}}},
-        {"SELECT Associati.NominativoDocumenti as Nominativo, Associati.Via, Associati.Comune, Associati.Provincia, "
-         "Associati.Cap, Associati.Numero as NumCasa  FROM Associati WHERE (((Associati.Annullato)=0))",
-         {{"Nominativo", {dangelo, "Neri Anna", "Rossi Mario"}}, {"NumCasa", {"5", "7", "10"}}},
-         false},
-        {q11 + kThisPc + "'", {{"Descrizione", {"Visita medica", "Visita medica"}}, {"categoria", {"Visite", "Visite"}}}},
-        {"SELECT Personale.Personale, Personale.Iva AS PartitaIva, Personale.CodFisc AS CodiceFiscale, Personale.Tel AS "
-         "telefono, Personale.Fax, Personale.Cell AS Cellulare, Personale.Indirizzo, Personale.Numero, Comuni.Comune, "
-         "Comuni.Provincia, Comuni.Cap FROM Personale LEFT JOIN Comuni ON Personale.Comune_Id = Comuni.Id WHERE Annullato = "
-         "false",
+           {"null", "1899-12-30 00:00:00", "2024-03-31 18:00:00", "null", "2024-02-10 10:30:00", "2025-01-10 00:00:00"}},
+          {"CategoriaAssociato", {"Sostenitori", "Sostenitori", "Sostenitori", "Ordinari", "Ordinari", "Ordinari"}},
+          {"ModalitaPagamento", {"null", "Bonifico", "Bonifico", "Contanti", "Bonifico", "Contanti"}},
+          {"ImportoPagamento", {"50", "50", "50", "120", "50", "50"}}}},
+        {report(8, "1"), {{"Personale", {"Bianchi Anna"}}, {"Comune", {"Torino"}}, {"Provincia", {"TO"}}, {"CAP", {"10121"}}}},
+        {report(8, "2"), {{"Personale", {"Rossi Paolo"}}, {"Comune", {"null"}}}},
+        {report(9), {{"Descrizione", {"Associazione Quorvix"}}, {"Citta", {"Roma"}}, {"NumCasa", {"1"}}}},
+        {report(10), {{"Nominativo", {dangelo, "Neri Anna", "Rossi Mario"}}, {"NumCasa", {"5", "7", "10"}}}, false},
+        {report(11, kThisPc + "'"), {{"Descrizione", {"Visita medica", "Visita medica"}}, {"categoria", {"Visite", "Visite"}}}},
+        {report(12),
          {{"Personale", {"Bianchi Anna", "Rossi Paolo"}}, {"Comune", {"Torino", "null"}}, {"telefono", {"0111234", "null"}}},
          false},
-        {q13,
+        {report(13),
          {{"Nominativo", {dangelo, "Neri Anna", "Rossi Mario"}},
           {"Categoria", {"Sostenitori", "null", "Ordinari"}},
           {"Parametri_Contributivi", {"Quota ridotta", "null", "Quota base"}},
@@ -592,107 +494,94 @@ TEST_F(Statements, ReportQueriesSelectTheirRows) {
           {"Nazionalita", {"null", "null", "Italia"}},
           {"DittaIndividuale", {"true", "false", "false"}}}},
         // Kind 14: payments of active members; the 1899 placeholder is no payment.
-        {q14,
+        {report(14),
          {{"Nominativo", {"Rossi Mario", dangelo, "Rossi Mario"}},
           {"DataPagamento", {"2024-02-10 10:30:00", "2024-03-31 18:00:00", "2025-01-10 00:00:00"}},
           {"ModalitaPagamento", {"Bonifico", "Bonifico", "Contanti"}},
           {"Categoria", {"Ordinari", "Sostenitori", "Ordinari"}}}},
         // Kind 15: open deadlines of active members, null or placeholder payment date.
-        {q15,
+        {report(15),
          {{"Nominativo", {dangelo, "Rossi Mario", dangelo}},
           {"DataScadenza", {"2024-02-15 00:00:00", "2024-03-31 00:00:00", "2099-12-31 00:00:00"}},
           {"Servizio", {"Quota associativa", "Consulenza fiscale", "Quota associativa"}}}},
         // Kind 16: payments from 01/02/2024 to 31/03/2024, the whole last day
         // included; the cancelled member's payment of 15/03 is left out.
-        {q16,
+        {PaymentsChartSql(QDate(2024, 2, 1), QDate(2024, 3, 31)),
          {{"Servizio", {"Quota associativa", "Visita medica"}},
           {"DataPagamento", {"2024-03-31 18:00:00", "2024-02-10 10:30:00"}}}},
+        // Kind 17: only the members chosen on this computer, with its text.
+        {report(17), {{"Nominativo", {dangelo, "Rossi Mario"}}, {"Testo", {"Avviso PC1", "Avviso PC1"}}}},
+        {ReportQuery(17, kOtherPc), {{"Nominativo", {"Rossi Mario"}}, {"Testo", {"Avviso PC2"}}}},
     });
+}
+
+// The paid rule, the same in every statement that needs it: a payment date
+// from 1 January 1900 on.
+TEST_F(Statements, PaidAndUnpaidSplitEveryDeadlineOnce) {
+    const QString column = "Scadenze.DataPagamento";
+    ExpectSelects({
+        {"select Id from Scadenze where " + PaidCondition(column) + " order by Id", {{"Id", {"1", "4", "5", "6"}}}},
+        {"select Id from Scadenze where " + UnpaidCondition(column) + " order by Id", {{"Id", {"2", "3", "7", "8"}}}},
+    });
+    // The statements that decide "paid" carry the rule's own text.
+    for (const QString& sql : {ReportQuery(14, kThisPc), PaidFlagUpdates()[0]})
+        EXPECT_TRUE(sql.contains(PaidCondition(column)) || sql.contains(PaidCondition("DataPagamento")))
+            << sql.toStdString();
+    for (const QString& sql : {ReportQuery(15, kThisPc), PaidFlagUpdates()[1], DueDeadlinesSql(QDate(2024, 1, 1))})
+        EXPECT_TRUE(sql.contains(UnpaidCondition(column)) || sql.contains(UnpaidCondition("DataPagamento")))
+            << sql.toStdString();
+    MemberFilters paid;
+    paid.paid = true;
+    EXPECT_TRUE(MemberSelectionSql(paid).contains(PaidCondition(column)));
+    MemberFilters unpaid;
+    unpaid.to = QDate(2024, 12, 31);
+    EXPECT_TRUE(MemberSelectionSql(unpaid).contains(UnpaidCondition(column)));
 }
 
 // ------------------------------------------------------------------ members
 
 TEST_F(Statements, MemberDetailsAndChecks) {
-    const QString key = "1";
-    const QString exportSelect =
-        "SELECT Associati.Nominativo,Associati.Cognome, Associati.Nome, Associati.DataNascita, "
-        "AssociatiCategoria.descrizione AS Categoria, Associati.Telefono, Associati.Cellulare, Associati.EMail, "
-        "Associati.Comune, Associati.Via, Associati.Numero, Associati.Cap, Associati.Internet,  Associati.Fax, "
-        "Associati.Note, Associati.ID as Ide" +
-        QString(" FROM (Associati LEFT JOIN AssociatiCategoria ON Associati.Categoria_ID = AssociatiCategoria.Id)") +
-        " where Associati.Id = ";
-    const QString aquila = QuoteSql("L'Aquila");
     ExpectSelects({
-        {"select  * from Associati Order by NominativoVisualizzato", {{"Id", {"2", "4", "1", "3"}}}},
-        {"select * from AssociatiFiles where Associato_ID = " + key + " order by Data desc",
-         {{"Descrizione", {"Privacy", "Contratto"}}}},
-        {"SELECT prezziar.Descrizione, prezziar.Prezzo, AssociatiServizi.* " +
-             QString(" FROM AssociatiServizi INNER JOIN prezziar ON AssociatiServizi.Prezziar_ID = prezziar.Id where "
-                     "Associato_ID = ") +
-             key + " order by Descrizione",
+        {MemberFilesSql(1), {{"Descrizione", {"Privacy", "Contratto"}}}},
+        {MemberServicesSql(1),
          {{"Descrizione", {"Consulenza fiscale", "Visita medica"}}, {"Prezzo", {"120", "50"}}, {"Id", {"2", "1"}},
           {"Note", {"null", "prima visita"}}, {"Prezziar_ID", {"3", "1"}}}},
-        {"select * from Calendario where Associato_ID = " + key + " order by Data desc", {{"Id", {"1", "4"}}}},
+        {MemberCalendarSql(1), {{"Id", {"1", "4"}}}},
         // Unpaid deadlines (no payment date) go last.
-        {"select * from Scadenze where Associato_ID = " + key + " order by DataPagamento desc", {{"Id", {"6", "1", "2"}}}},
-        {exportSelect + "1",
-         {{"Cognome", {"Rossi"}}, {"Categoria", {"Ordinari"}}, {"Ide", {"1"}}, {"DataNascita", {"1980-05-03 00:00:00"}}}},
-        {exportSelect + "4", {{"Cognome", {"Neri"}}, {"Categoria", {"null"}}}},
+        {MemberDeadlinesSql(1), {{"Id", {"6", "1", "2"}}}},
         // Duplicate checks: the cancelled member shares both codes; letter case does not matter.
-        {"SELECT CodFiscale FROM Associati where CodFiscale = 'RSSMRA80A01H501U' and Id <> 1", {{"CodFiscale", {"RSSMRA80A01H501U"}}}},
-        {"SELECT CodFiscale FROM Associati where CodFiscale = 'rssmra80a01h501u' and Id <> 1", {{"CodFiscale", {"RSSMRA80A01H501U"}}}},
-        {"SELECT CodFiscale FROM Associati where CodFiscale = 'RSSMRA80A01H501U' and Id <> 3", {{"CodFiscale", {"RSSMRA80A01H501U"}}}},
-        {"SELECT Iva FROM Associati where Iva = '12345678903' and Id <> 2", {{"Iva", {"12345678903"}}}},
-        {"SELECT Iva FROM Associati where Iva = '99999999999' and Id <> 2", {{"Iva", {}}}},
-        {"SELECT * FROM Personale where Id=" + QString::number(2), {{"Personale", {"Rossi Paolo"}}}},
-        // Postal-code search: one street row fills the code, several open the list.
-        {"SELECT Indirizzi.CAP,Indirizzi.Frazione FROM Indirizzi INNER JOIN Comuni ON Indirizzi.Comune_ID = Comuni.ID where "
-         "Comuni.Comune = '" + QuoteSql("Aquila d'Arroscia") + "'",
-         {{"CAP", {"18020"}}}},
-        {"SELECT Indirizzi.CAP,Indirizzi.Frazione FROM Indirizzi INNER JOIN Comuni ON Indirizzi.Comune_ID = Comuni.ID where "
-         "Comuni.Comune = '" + aquila + "'",
-         {{"Frazione", {"Centro", "Paganica"}}},
-         false},
-        {"SELECT id_cap, Frazione, NumeroCivico, Indirizzi.Cap, Comune_ID, Indirizzo, Comuni.Comune FROM Indirizzi INNER "
-         "JOIN Comuni ON Indirizzi.Comune_ID = Comuni.ID where Comune = '" + aquila + "' order by Frazione, Indirizzo",
-         {{"Frazione", {"Centro", "Paganica"}}, {"Indirizzo", {"Via Roma", "Via Aquilana"}}, {"Comune", {"L'Aquila", "L'Aquila"}}}},
-        // A new deadline of a member with one service, and the annual fee.
-        {"SELECT * FROM prezziar where Id=" + QString::number(3), {{"Prezzo", {"120"}}, {"Descrizione", {"Consulenza fiscale"}}}},
-        {"SELECT * FROM FasceEconomiche where Id =" + QString::number(2), {{"Importo", {"25.5"}}}},
-        {"SELECT * FROM FasceEconomiche where Id =" + QString::number(9), {{"Importo", {}}}},
+        {OtherMembersWithTaxCodeSql("RSSMRA80A01H501U", 1), {{"CodFiscale", {"RSSMRA80A01H501U"}}}},
+        {OtherMembersWithTaxCodeSql("rssmra80a01h501u", 1), {{"CodFiscale", {"RSSMRA80A01H501U"}}}},
+        {OtherMembersWithTaxCodeSql("RSSMRA80A01H501U", 3), {{"CodFiscale", {"RSSMRA80A01H501U"}}}},
+        {OtherMembersWithTaxCodeSql("RSS'", 1), {{"CodFiscale", {}}}},
+        {OtherMembersWithVatSql("12345678903", 2), {{"Iva", {"12345678903"}}}},
+        {OtherMembersWithVatSql("99999999999", 2), {{"Iva", {}}}},
+        {StaffMemberSql(2), {{"Personale", {"Rossi Paolo"}}}},
+        // The annual fee of a band; an unknown band gives none.
+        {BandSql(2), {{"Importo", {"25.5"}}}},
+        {BandSql(9), {{"Importo", {}}}},
     });
 }
 
 TEST_F(Statements, MemberChangesReachOnlyTheirRows) {
+    const QStringList deletions = MemberDeletions(1);
+    ASSERT_EQ(deletions.size(), 3);
     ExpectChanges({
         // Deleting member 1 removes its files, services and deadlines, and
         // nobody else's.
-        {"delete * FROM AssociatiFiles where Associato_ID =" + QString::number(1), 2,
-         "select Associato_ID from AssociatiFiles", {{"Associato_ID", {"2"}}}},
-        {"delete * FROM AssociatiServizi where Associato_ID =" + QString::number(1), 2,
-         "select Associato_ID from AssociatiServizi order by Id", {{"Associato_ID", {"2", "3"}}}},
-        {"delete * FROM Scadenze where Associato_ID =" + QString::number(1), 3,
-         "select Id from Scadenze order by Id", {{"Id", {"3", "4", "5", "7", "8"}}}},
-        {"delete * from AssociatiServizi WHERE Id = " + QString::number(3), 1,
-         "select Id from AssociatiServizi order by Id", {{"Id", {"1", "2", "4"}}}},
+        {deletions[0], 2, "select Associato_ID from AssociatiFiles", {{"Associato_ID", {"2"}}}},
+        {deletions[1], 2, "select Associato_ID from AssociatiServizi order by Id", {{"Associato_ID", {"2", "3"}}}},
+        {deletions[2], 3, "select Id from Scadenze order by Id", {{"Id", {"3", "4", "5", "7", "8"}}}},
+        {DeleteMemberServiceSql(3), 1, "select Id from AssociatiServizi order by Id", {{"Id", {"1", "2", "4"}}}},
         // The calendar copies of member 1's name, and only those.
-        {"UPDATE Calendario INNER JOIN Associati ON calendario.Associato_ID = Associati.Id SET calendario.Associato = "
-         "Associati.NominativoDocumenti where Associati.Id=" + QString::number(1),
-         2, "select Associato from Calendario order by Id",
+        {MemberNameToCalendarUpdate(1), 2, "select Associato from Calendario order by Id",
          {{"Associato", {"Rossi Mario", "D'Angelo Servizi srl", "Verdi Luca", "Rossi Mario", "null", "Neri Anna"}}}},
         // A category's colour reaches its members; members of other categories
         // and without category keep theirs.
-        {"UPDATE Associati INNER JOIN AssociatiCategoria ON Associati.Categoria_ID = AssociatiCategoria.ID SET "
-         "Associati.ColoreCategoria = [AssociatiCategoria].[ColoreCategoria]" + QString(" WHERE Associati.Categoria_ID = ") +
-             QString::number(1),
-         2, "select ColoreCategoria from Associati order by Id", {{"ColoreCategoria", {"255", "0", "255", "null"}}}},
-        {"UPDATE Associati INNER JOIN AssociatiCategoria ON Associati.Categoria_ID = AssociatiCategoria.ID SET "
-         "Associati.ColoreCategoria = [AssociatiCategoria].[ColoreCategoria]",
-         3, "select ColoreCategoria from Associati order by Id", {{"ColoreCategoria", {"255", "65280", "255", "null"}}}},
+        {CategoryColourUpdate("[AssociatiCategoria].[ColoreCategoria]", 1), 2,
+         "select ColoreCategoria from Associati order by Id", {{"ColoreCategoria", {"255", "0", "255", "null"}}}},
         // Deleting a category empties the colour and keeps the key.
-        {"UPDATE Associati INNER JOIN AssociatiCategoria ON Associati.Categoria_ID = AssociatiCategoria.ID SET "
-         "Associati.ColoreCategoria = null" + QString(" WHERE Associati.Categoria_ID = ") + QString::number(2),
-         1, "select Categoria_ID, ColoreCategoria from Associati order by Id",
+        {CategoryColourUpdate("null", 2), 1, "select Categoria_ID, ColoreCategoria from Associati order by Id",
          {{"ColoreCategoria", {"0", "null", "0", "null"}}, {"Categoria_ID", {"1", "2", "1", "null"}}}},
     });
 }
@@ -700,180 +589,158 @@ TEST_F(Statements, MemberChangesReachOnlyTheirRows) {
 // ---------------------------------------------------------------- deadlines
 
 TEST_F(Statements, DeadlineListsAndReceiptNumbers) {
-    // The statement the main window gives the deadline list.
     const QString rossi = "Rossi Mario - RSSMRA80A01H501U";
-    auto maxNumero = [](int id, int year) {
-        QString sql = "SELECT max(Numero) as Num FROM Scadenze where id<> " + QString::number(id);
-        if (year) sql += " and Year(DataPagamento)=" + QString::number(year);
-        return sql;
-    };
+    const QString column = "Scadenze.DataPagamento";
     ExpectSelects({
-        // "Scadenze Associati" as its fragment reads: only a missing payment date.
-        {DeadlineListSql(" where Scadenze.DataPagamento is Null "),
-         {{"Id", {"7", "2", "8"}}, {"NominativoVisualizzato", {"null", rossi, "D'Angelo Servizi srl"}},
-          {"ModalitaPagamento", {"null", "Contanti", "null"}}, {"Tipo", {"null", "Rata", "null"}}}},
-        // The open list that also counts the 1899 placeholder as unpaid.
-        {DeadlineListSql(" where (Scadenze.DataPagamento is Null or Scadenze.DataPagamento < #01/01/1900#) "),
-         {{"Id", {"7", "3", "2", "8"}}}},
-        {DeadlineListSql(" where Scadenze.DataPagamento is not Null "), {{"Id", {"5", "1", "3", "4", "6"}}}},
-        {DeadlineListSql(" where Scadenze.DataPagamento >= #01/01/1900# "),
+        // The schedule's two lists: open (the 1899 placeholder included) and paid.
+        {DeadlineListSql("where " + UnpaidCondition(column)),
+         {{"Id", {"7", "3", "2", "8"}}, {"NominativoVisualizzato", {"null", "D'Angelo Servizi srl", rossi, "D'Angelo Servizi srl"}},
+          {"ModalitaPagamento", {"null", "Bonifico", "Contanti", "null"}}, {"Tipo", {"null", "null", "Rata", "null"}}}},
+        {DeadlineListSql("where " + PaidCondition(column)),
          {{"Id", {"5", "1", "4", "6"}}, {"NominativoVisualizzato", {"Verdi Luca", rossi, "D'Angelo Servizi srl", rossi}}}},
-        {"select * from Scadenze where ID = " + QString::number(4),
-         {{"Numero", {"2"}}, {"DataPagamento", {"2024-03-31 18:00:00"}}, {"Importo", {"50"}}}},
-        // Next receipt number: per payment year, or one sequence for ever.
-        {maxNumero(1, 2024), {{"Num", {"3"}}}},
-        {maxNumero(5, 2024), {{"Num", {"2"}}}},
-        {maxNumero(6, 2025), {{"Num", {"null"}}}},  // first receipt of the year: 1
-        {maxNumero(6, 0), {{"Num", {"3"}}}},
-        {maxNumero(2, 0), {{"Num", {"3"}}}},
-        // The services chosen for a new deadline.
-        {"SELECT * FROM prezziar " + QString("where id = 3 or id =1"), {{"Descrizione", {"Consulenza fiscale", "Visita medica"}}}, false},
+        {DeadlineSql(4), {{"Numero", {"2"}}, {"DataPagamento", {"2024-03-31 18:00:00"}}, {"Importo", {"50"}}}},
     });
     ExpectChanges({
-        {"delete * FROM Scadenze WHERE Id = " + QString::number(2), 1, "select Id from Scadenze order by Id",
-         {{"Id", {"1", "3", "4", "5", "6", "7", "8"}}}},
+        {DeleteDeadlineSql(2), 1, "select Id from Scadenze order by Id", {{"Id", {"1", "3", "4", "5", "6", "7", "8"}}}},
     });
+
+    // Next receipt number: per payment year, or one sequence for ever; an
+    // unpaid deadline counts among the unpaid ones.
+    EXPECT_TRUE(ReceiptNumberTaken(c(), 5, 2, QDate(2024, 6, 1), false));
+    EXPECT_FALSE(ReceiptNumberTaken(c(), 5, 2, QDate(2025, 6, 1), false));
+    EXPECT_TRUE(ReceiptNumberTaken(c(), 5, 1, QDate(2025, 6, 1), true));
+    EXPECT_EQ(AssignReceiptNumber(c(), 1, false), 4);  // 2024 holds 2 and 3
+    EXPECT_EQ(AssignReceiptNumber(c(), 6, false), 1);  // first of 2025
+    EXPECT_EQ(AssignReceiptNumber(c(), 6, true), 5);
+    EXPECT_EQ(AssignReceiptNumber(c(), 2, false), 1);  // no unpaid deadline has a number
+    ExpectSelects({{"select Id, Numero from Scadenze where Id in (1, 2, 6) order by Id", {{"Numero", {"4", "1", "5"}}}}});
 }
 
 TEST_F(Statements, StartUpRemindersListWhatIsDueByToday) {
-    const QString today = JetDate(QDate::currentDate());
+    const QDate today = QDate::currentDate();
     // Due today and unpaid is listed; due tomorrow is not.
     c().execute("insert into Scadenze (Id, Servizio, DataScadenza, Importo, Associato_ID) values "
-                "(9, 'Oggi', #" + today + "#, 5, 2), (10, 'Domani', #" + JetDate(QDate::currentDate().addDays(1)) + "#, 5, 2)");
+                "(9, 'Oggi', #" + JetDate(today) + "#, 5, 2), (10, 'Domani', #" + JetDate(today.addDays(1)) + "#, 5, 2)");
     c().execute("insert into Calendario (Id, Data, DataAvviso, Conclusa, Personale) values "
-                "(7, #" + today + " 18.00.00#, #" + today + "#, false, 'Oggi'), (8, #1/1/2024#, #" + today + "#, true, 'Fatto')");
-    const QString past =
-        "SELECT Scadenze.Servizio,Scadenze.Tipo, Scadenze.DataScadenza, Scadenze.Id as IdeScadenza, Scadenze.Importo, "
-        "Scadenze.Note, ModPagamento.Descrizione as ModoPagamento, Associati.Nominativo FROM (Scadenze LEFT JOIN "
-        "ModPagamento ON Scadenze.ModPagamento_Id = ModPagamento.id) LEFT JOIN Associati ON Scadenze.Associato_id = "
-        "Associati.Id Where %1 and DataScadenza <=#" + today + "# ORDER BY Scadenze.DataScadenza, Scadenze.Servizio";
+                "(7, #" + JetDate(today) + " 18.00.00#, #" + JetDate(today) + " 09.00.00#, false, 'Oggi'), "
+                "(8, #1/1/2024#, #" + JetDate(today) + "#, true, 'Fatto')");
     ExpectSelects({
-        {past.arg("DataPagamento is null"),
-         {{"IdeScadenza", {"2", "9"}}, {"ModoPagamento", {"Contanti", "null"}},
-          // The person's Nominativo is empty; the company's is its name.
-          {"Nominativo", {"null", "D'Angelo Servizi srl"}}}},
-        // With the 1899 placeholder counted as unpaid.
-        {past.arg("(DataPagamento is null or DataPagamento < #01/01/1900#)"), {{"IdeScadenza", {"3", "2", "9"}}}},
-        {"SELECT Calendario.Data, Calendario.Personale, Calendario.Associato, Calendario.TipologiaCalendario, "
-         "Calendario.Note, Calendario.Id FROM Calendario  Where Conclusa=false and DataAvviso <=#" +
-             today + "# ORDER BY Calendario.DataAvviso",
-         {{"Id", {"2", "7"}}, {"Associato", {"D'Angelo Servizi srl", "null"}}}},
+        // Without a due date first; the 1899 placeholder is unpaid; the
+        // member's display name.
+        {DueDeadlinesSql(today.addDays(1)),
+         {{"IdeScadenza", {"7", "3", "2", "9"}}, {"ModoPagamento", {"null", "Bonifico", "Contanti", "null"}},
+          {"Nominativo", {"null", "D'Angelo Servizi srl", "Rossi Mario - RSSMRA80A01H501U", "D'Angelo Servizi srl"}}}},
+        // A notice at 9:00 today is due; done entries are not.
+        {DueCalendarNoticesSql(today.addDays(1)), {{"Id", {"2", "7"}}, {"Associato", {"D'Angelo Servizi srl", "null"}}}},
     });
 }
 
 // ----------------------------------------------------------------- calendar
 
 TEST_F(Statements, CalendarStatements) {
-    // The history range from 01/03/2024 to 15/03/2024: the whole last day,
-    // current and historical entries alike.
-    const QString range = "WHERE Data >= #" + QString("3/1/2024") + "# AND Data <= #" + "3/15/2024" + " 23.59.59#";
     ExpectSelects({
-        {"select * from Calendario " + range + " order by Data desc", {{"Id", {"2", "1"}}}},
-        {"select * from Calendario WHERE Data >= #2/1/2024# AND Data <= #2/29/2024 23.59.59# order by Data desc",
-         {{"Id", {"4"}}, {"Storico", {"true"}}}},
-        {"SELECT * from Calendario where Storico=false order by Data desc,Personale", {{"Id", {"6", "3", "2", "1"}}}},
+        // The history range from 01/03/2024 to 15/03/2024: the whole last day,
+        // current and historical entries alike.
+        {CalendarSql(CalendarRangeClause(QDate(2024, 3, 1), QDate(2024, 3, 15))), {{"Id", {"2", "1"}}}},
+        {CalendarSql(CalendarRangeClause(QDate(2024, 2, 1), QDate(2024, 2, 29))), {{"Id", {"4"}}, {"Storico", {"true"}}}},
+        {CurrentCalendarSql(), {{"Id", {"6", "3", "2", "1"}}}},
     });
+    const QStringList staffNames = StaffNameUpdates(1);
+    ASSERT_EQ(staffNames.size(), 2);
     ExpectChanges({
-        // Renaming staff member 1 reaches every entry of theirs.
-        {"UPDATE Calendario INNER JOIN Personale ON calendario.Personale_Id = Personale.Id SET calendario.Personale = "
-         "[Personale].[Personale] where Personale.Id=" + QString::number(1),
-         3, "select Personale from Calendario order by Id",
+        // Renaming staff member 1 reaches every entry of theirs, and every
+        // member who has them as reference.
+        {staffNames[0], 3, "select Personale from Calendario order by Id",
          {{"Personale", {"Bianchi Anna", "Rossi Paolo", "Bianchi Anna", "Rossi Paolo", "Bianchi Anna", "Rossi Paolo"}}}},
+    });
+    c().execute("update Personale set Personale = 'Bianchi Anna Maria' where Id = 1");
+    ExpectChanges({
+        {staffNames[1], 2, "select Personale from Associati order by Id",
+         {{"Personale", {"Bianchi Anna Maria", "Rossi Paolo", "Bianchi Anna Maria", "null"}}}},
     });
 }
 
 // ------------------------------------------------------------------ notices
 
-TEST_F(Statements, NoticeWizardQueryWithItsFragments) {
-    const QString base = "SELECT distinct Associati.NominativoVisualizzato, Associati.DataNascita,Associati.Id,  "
-                         "Associati.Iva FROM Associati";
-    const QString serviceJoin = " INNER JOIN AssociatiServizi ON AssociatiServizi.Associato_ID = Associati.Id";
-    const QString deadlineJoin = " INNER JOIN Scadenze ON Scadenze.Associato_ID = Associati.Id";
-    const QString placeJoin = " INNER JOIN Comuni ON Associati.Comune_id = Comuni.Id";
-    const QString where = " WHERE Associati.Annullato=False";
-    const QString paid = " and (Scadenze.DataPagamento is not null or Scadenze.DataPagamento>#01/01/2000#)";
-    const QString unpaid = " and (Scadenze.DataPagamento is null or Scadenze.DataPagamento<#01/01/1900#)";
-    auto from = [](const QString& d) { return " and Scadenze.DataScadenza >=#" + d + "#"; };
-    auto to = [](const QString& d) { return " and Scadenze.DataScadenza <=#" + d + " 23.59.59#"; };
-    const QString note = " and Associati.Note like '" + QString("ab%c") + "%'";  // typed ab*c
+TEST_F(Statements, NoticeSelectionAndItsPrintout) {
+    auto with = [](auto set) {
+        MemberFilters f;
+        set(f);
+        return MemberSelectionSql(f);
+    };
     ExpectSelects({
-        {base + where, {{"Id", {"1", "2", "4"}}}, false},
-        {base + serviceJoin + where + " and AssociatiServizi.Prezziar_ID=" + "1", {{"Id", {"1"}}}, false},
+        {with([](MemberFilters&) {}), {{"Id", {"1", "2", "4"}}}, false},
+        {with([](MemberFilters& f) { f.service = 1; }), {{"Id", {"1"}}}, false},
         // Two paid deadlines of member 1 give one row.
-        {base + deadlineJoin + where + paid, {{"Id", {"1", "2"}}}, false},
-        {base + deadlineJoin + where + unpaid + from("1/1/2024") + to("3/31/2024"), {{"Id", {"1", "2"}}}, false},
-        {base + deadlineJoin + where + unpaid + to("2/15/2024"), {{"Id", {"2"}}}, false},
-        {base + placeJoin + where + " and Associati.Categoria_ID =" + "1" + " and Associati.FasciaEconomica_id =" + "1" +
-             " and Comuni.Provincia ='" + "RM" + "'" + " and Associati.Sesso ='" + "M'" + note,
-         {{"NominativoVisualizzato", {"Rossi Mario - RSSMRA80A01H501U"}}}, false},
-        {base + placeJoin + where + " and Associati.Note like '" + QString("ab%") + "%'", {{"Id", {"1", "4"}}}, false},
-        {base + serviceJoin + deadlineJoin + placeJoin + where + " and AssociatiServizi.Prezziar_ID=" + "4" + unpaid +
-             " and Comuni.Provincia ='" + "AQ" + "'" + " and Associati.Sesso ='" + "F'",
-         {{"Id", {"2"}}, {"Iva", {"12345678903"}}}, false},
+        {with([](MemberFilters& f) { f.paid = true; }), {{"Id", {"1", "2"}}}, false},
+        {with([](MemberFilters& f) {
+             f.from = QDate(2024, 1, 1);
+             f.to = QDate(2024, 3, 31);
+         }),
+         {{"Id", {"1", "2"}}},
+         false},
+        {with([](MemberFilters& f) { f.to = QDate(2024, 2, 15); }), {{"Id", {"2"}}}, false},
+        {with([](MemberFilters& f) {
+             f.category = 1;
+             f.band = 1;
+             f.province = 58;
+             f.provinceText = "RM";
+             f.sex = "Maschio";
+             f.note = "ab*c";
+         }),
+         {{"NominativoVisualizzato", {"Rossi Mario - RSSMRA80A01H501U"}}},
+         false},
+        {with([](MemberFilters& f) { f.note = "ab"; }), {{"Id", {"1", "4"}}}, false},
+        {with([](MemberFilters& f) {
+             f.service = 4;
+             f.to = QDate(2099, 12, 31);
+             f.province = 66;
+             f.provinceText = "AQ";
+             f.sex = "Femmina";
+         }),
+         {{"Id", {"2"}}, {"Iva", {"12345678903"}}},
+         false},
     });
 
-    // Print: this computer's chosen members replace its previous ones.
-    EXPECT_EQ(c().execute("delete * from TempAvvisiAssociati where NomeComputer ='" + kThisPc + "'"), 2);
-    EXPECT_EQ(c().execute("insert into TempAvvisiAssociati (NomeComputer, Associato_ID) VALUES('" + kThisPc + "'," + "4" + ")"), 1);
-    const QString q17 =
-        "SELECT Associati.NominativoDocumenti as Nominativo, Associati.Via AS AssociatoIndirizzo, Associati.Telefono AS "
-        "AssociatoTelefono, Associati.Cellulare AS AssociatoCellulare, Associati.Comune AS AssociatoComune, "
-        "Associati.Provincia AS AssociatoProvincia, Associati.Cap AS AssociatoCap, Associati.CodFiscale AS "
-        "AssociatoCodFiscale, Associati.Numero AS AssociatoCivico, TempAvvisi.Testo, Associati.DataNascita, "
-        "Associati.ComuneNascita, Associati.Sesso, Associati.NumeroTessera, Associati.DataIscrizione, "
-        "Associati.TipoRappresentante, Associati.IscrittoCCIA, Associati.Iscrizione_CD, Associati.Iscrizione_IAP, "
-        "Associati.Iscrizione_PC_CF, Associati.DataCessazione, Associati.PosizioneArchivio375, "
-        "Associati.PosizioneArchivioAltro, Associati.NomeAssociazione, Associati.NomeAssociazione2 FROM "
-        "(TempAvvisiAssociati INNER JOIN Associati ON TempAvvisiAssociati.Associato_ID = Associati.Id) INNER JOIN "
-        "TempAvvisi ON TempAvvisiAssociati.NomeComputer = TempAvvisi.NomeComputer %1ORDER BY Associati.NominativoDocumenti";
+    // Print: this computer's chosen members replace its previous ones, and
+    // the printout reads this computer's only.
+    StoreChosenMembers(c(), kThisPc, {4});
     ExpectSelects({
-        // As quoted, the text has no computer condition: the other computer's
-        // selection comes along with its own text.
-        {q17.arg(""), {{"Nominativo", {"Neri Anna", "Rossi Mario"}}, {"Testo", {"Avviso PC1", "Avviso PC2"}}}},
-        {q17.arg("where TempAvvisiAssociati.NomeComputer ='" + kThisPc + "' "),
-         {{"Nominativo", {"Neri Anna"}}, {"Testo", {"Avviso PC1"}}, {"AssociatoComune", {"Milano"}}}},
+        {ChosenMembersSql(kThisPc), {{"Associato_ID", {"4"}}}},
+        {NoticesReport(kThisPc), {{"Nominativo", {"Neri Anna"}}, {"Testo", {"Avviso PC1"}}, {"AssociatoComune", {"Milano"}}}},
+        {NoticesReport(kOtherPc), {{"Nominativo", {"Rossi Mario"}}, {"Testo", {"Avviso PC2"}}}},
     });
 }
 
-// --------------------------------------------------- services and archives
+// ------------------------------------------------------------------- labels
 
-TEST_F(Statements, LabelsServicesAndReferenceArchives) {
-    const QString tail = kThisPc + "'";
+TEST_F(Statements, LabelListAndExpandedLabels) {
+    // A service already listed keeps its row; a new one is added with quantity 1.
+    EXPECT_EQ(AddServicesToLabelList(c(), "where id = 3 or id =1", QString(), kThisPc), 0);
+    EXPECT_EQ(AddServicesToLabelList(c(), "where id = 4", QString(), kThisPc), 1);
+    ExpectSelects({{LabelListSql(kThisPc), {{"Descrizione", {"Consulenza fiscale", "Quota associativa", "Visita medica"}},
+                                             {"Um", {"1", "1", "2"}}}}});
+
+    // The label sheet is rebuilt for this computer only, one row per label.
+    Dataset list(c(), "TableTempEtichette");
+    list.setSql(LabelListSql(kThisPc));
+    list.open();
+    ASSERT_TRUE(ExpandLabels(list, kThisPc));
     ExpectSelects({
-        {"Select * from TempoEtichette where NomeComputer = '" + kThisPc + "' and Prezziar_ID = " + "1", {{"Um", {"2"}}}},
-        {"Select * from TempoEtichette where NomeComputer = '" + kThisPc + "' and Prezziar_ID = " + "4", {{"Um", {}}}},
-        {"select * from TempoEtichetteStatiche WHERE nomeComputer = '" + tail, {{"Prezziar_ID", {"1", "1"}}}},
-        // The services a picker handed back, in the order the picker's sort gives.
-        {"select * from prezziar " + QString("where id = 3 or id =1"), {{"Id", {"1", "3"}}}, false},
-        {"SELECT * from PrezziarCategorie WHERE Id <> " + QString::number(2) + " order by Descrizione",
-         {{"Descrizione", {"Cat'a", "Visite"}}}},
-        {"SELECT * from PrezziarCategorie WHERE Descrizione ='" + QuoteSql("Cat'a") + "'", {{"Id", {"3"}}}},
-        {"SELECT Personale.Personale, Personale.Tel, Personale.Cell, Personale.Email, Personale.Indirizzo, Personale.Numero, "
-         "Personale.Fax, Personale.Note, Personale.Id AS Ide, Comuni.Comune, Comuni.CAP" +
-             QString(" FROM Personale LEFT JOIN Comuni ON Personale.Comune_Id = Comuni.ID") + " where Personale.Id = " + "1",
-         {{"Personale", {"Bianchi Anna"}}, {"Ide", {"1"}}, {"Comune", {"Torino"}}, {"CAP", {"10121"}}}},
-        {"select * from Bank Where annullato = false order by Banca", {{"Banca", {"Banca Alfa", "Cassa Gamma"}}}},
-        // Mixed letter case of table and column names finds the same objects.
+        {"select NomeComputer, Prezziar_ID from TempoEtichetteStatiche order by NomeComputer, Prezziar_ID",
+         {{"NomeComputer", {"PC1", "PC1", "PC1", "PC1", "PC2"}}, {"Prezziar_ID", {"1", "1", "3", "4", "4"}}}},
+        {ReportQuery(11, kThisPc) + kThisPc + "'", {{"Descrizione", {"Consulenza fiscale", "Quota associativa", "Visita medica", "Visita medica"}}}, false},
+    });
+}
+
+// --------------------------------------------------- reference archives
+
+TEST_F(Statements, MixedLetterCaseFindsTheSameObjects) {
+    ExpectSelects({
         {"select * from regioni where idregione = 13", {{"Descrizione", {"Abruzzo"}}}},
         {"select * from Regioni where IDREGIONE = 13", {{"Descrizione", {"Abruzzo"}}}},
         {"select Scadenze.associato_id from scadenze where Scadenze.Associato_ID = 2 order by ID", {{"Associato_ID", {"2", "2", "2"}}}},
     });
-
-    // The label sheet is rebuilt for this computer only.
-    EXPECT_EQ(c().execute("delete * from TempoEtichetteStatiche WHERE nomeComputer = '" + tail), 2);
-    Dataset labels(c(), "labels");
-    labels.setSql("select * from TempoEtichetteStatiche WHERE nomeComputer = '" + tail);
-    labels.open();
-    EXPECT_TRUE(labels.isEmpty());
-    for (int i = 0; i < 3; ++i) {
-        labels.append();
-        labels.setField("NomeComputer", kThisPc);
-        labels.setField("Prezziar_ID", 3);
-        labels.setField("Descrizione", "Consulenza fiscale");
-        labels.post();
-    }
-    ExpectSelects({{"select NomeComputer, Prezziar_ID from TempoEtichetteStatiche order by NomeComputer",
-                    {{"NomeComputer", {"PC1", "PC1", "PC1", "PC2"}}, {"Prezziar_ID", {"3", "3", "3", "4"}}}}});
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "deadline_statements.h"
 #include "controls.h"
 #include "main_window.h"
 #include "form_db.h"
@@ -79,11 +80,7 @@ TEST_F(DeadlinePrinting, ChartAsksForBothDatesAndSelectsThePeriodsPayments) {
     ASSERT_EQ(r.rows.size(), 1);
     EXPECT_EQ(r.value(0, "NomeReport").toString(), t.folder() + "/GraficoScadenziario.rpt");
     EXPECT_EQ(r.value(0, "Parametro").toString(), "Dalla Data :01/03/2024  Fino alla Data : 31/03/2024");
-    EXPECT_EQ(r.value(0, "Query").toString(),
-              "SELECT Scadenze.Servizio, Scadenze.Importo, Scadenze.DataPagamento FROM Scadenze INNER JOIN Associati ON "
-              "Scadenze.Associato_ID = Associati.Id WHERE Associati.Annullato=False and Scadenze.DataPagamento is not "
-              "null and Scadenze.DataPagamento >= #3/1/2024# AND Scadenze.DataPagamento <=#3/31/2024 23.59.59# ORDER BY "
-              "Scadenze.Servizio");
+    EXPECT_EQ(r.value(0, "Query").toString(), PaymentsChartSql(QDate(2024, 3, 1), QDate(2024, 3, 31)));
     EXPECT_FALSE(r.value(0, "Filtro").toBool());
     const QueryResult chart = c.query(r.value(0, "Query").toString());
     QStringList services;

@@ -10,6 +10,8 @@
 #include "frm_avvisi_clienti_griglia.h"
 #include "frm_griglia_avvisi.h"
 #include "member_selection.h"
+#include "notice_statements.h"
+#include "payments.h"
 #include "scripted_dialogs.h"
 #include "test_program.h"
 
@@ -70,12 +72,14 @@ TEST(MemberSelection, TheStatementForEveryFilter) {
     f.to = QDate(2024, 12, 31);
     f.sex = "Femmina";
     f.note = "d'or*o";
+    // "Paid" is the one rule of payments.h.
     EXPECT_EQ(MemberSelectionSql(f),
               "SELECT distinct Associati.NominativoVisualizzato, Associati.DataNascita,Associati.Id,  Associati.Iva FROM "
               "Associati INNER JOIN AssociatiServizi ON AssociatiServizi.Associato_ID = Associati.Id INNER JOIN Scadenze "
               "ON Scadenze.Associato_ID = Associati.Id INNER JOIN Comuni ON Associati.Comune_id = Comuni.Id WHERE "
-              "Associati.Annullato=False and AssociatiServizi.Prezziar_ID=10 and (Scadenze.DataPagamento is not null "
-              "and Scadenze.DataPagamento>=#01/01/1900#) and Scadenze.DataScadenza >=#3/5/2024# and "
+              "Associati.Annullato=False and AssociatiServizi.Prezziar_ID=10 and " +
+                  PaidCondition("Scadenze.DataPagamento") +
+                  " and Scadenze.DataScadenza >=#3/5/2024# and "
               "Scadenze.DataScadenza <=#12/31/2024 23.59.59# and Associati.Categoria_ID =40 and "
               "Associati.FasciaEconomica_id =7 and Comuni.Provincia ='TO' and Associati.Sesso ='F' and Associati.Note "
               "like 'd''or%o%'");
@@ -257,6 +261,7 @@ TEST_F(NoticeWizard, FiltersListTickAndPrintTheChosenMembers) {
     EXPECT_EQ(t.scalar("select Associato_ID from TempAvvisiAssociati where NomeComputer = 'PC1'").toInt(), 5);
     // The request of kind 17 for this computer, and the runner started.
     const QString query = t.scalar("select Query from TempStampa where NomeComputer = 'PC1'").toString();
+    EXPECT_EQ(query, NoticesReport("PC1"));
     EXPECT_TRUE(query.contains("WHERE TempAvvisiAssociati.NomeComputer ='PC1'")) << query.toStdString();
     EXPECT_TRUE(t.scalar("select NomeReport from TempStampa where NomeComputer = 'PC1'").toString().endsWith("/Avvisi.rpt"));
     ASSERT_EQ(t.system().waitForStarted(1).size(), 1);

@@ -1,5 +1,6 @@
 // The report runner as users get it: the program writes a request with its
 // own request writer, the built Stampa renders it, poppler reads it back.
+#include "deadline_statements.h"
 #include "form_db.h"
 #include "print_requests.h"
 #include "scripted_dialogs.h"
@@ -176,10 +177,7 @@ protected:
 };
 
 TEST_F(Stampa, EveryKindPrintsItsRowsWithTitlesTotalsAndHeading) {
-    SharedQueryText = "SELECT Scadenze.Servizio, Scadenze.Importo, Scadenze.DataPagamento FROM Scadenze INNER JOIN "
-                      "Associati ON Scadenze.Associato_ID = Associati.Id WHERE Associati.Annullato=False and "
-                      "Scadenze.DataPagamento is not null and Scadenze.DataPagamento >= #3/1/2024# AND "
-                      "Scadenze.DataPagamento <=#3/31/2024 23.59.59# ORDER BY Scadenze.Servizio";
+    SharedQueryText = PaymentsChartSql(QDate(2024, 3, 1), QDate(2024, 3, 31));
     ReportParameter = "Dalla Data :01/03/2024  Fino alla Data : 31/03/2024";
     struct Case {
         int kind;
