@@ -140,39 +140,50 @@ TForm1::TForm1(QWidget* parent) : Form(WindowFacts(QStringLiteral("TForm1")), pa
     pgcBarra->setObjectName(QStringLiteral("pgcBarra"));
     outer->addWidget(pgcBarra, 1);
 
-    auto addPage = [&](const char* name, const QString& caption) {
-        auto* page = new QWidget(pgcBarra);
-        page->setObjectName(QString::fromLatin1(name));
-        pgcBarra->addTab(page, caption);
-        return page;
-    };
-    // A large button that runs its handler; an error escaping it is shown.
-    auto makeButton = [this](QWidget* owner, const char* name, const QString& caption, std::function<void()> handler) {
-        auto* b = new QPushButton(caption, owner);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setMinimumSize(170, 56);
-        OnClick(b, this, [this, handler = std::move(handler)] { guarded(handler); });
-        return b;
-    };
-    struct Entry {
-        QPushButton* TForm1::*member;
-        const char* name;
-        const char* caption;
-        std::function<void()> handler;
-    };
-    auto fillPage = [&](QWidget* page, std::initializer_list<Entry> entries) {
-        auto* grid = new QGridLayout(page);
-        int i = 0;
-        for (const Entry& e : entries) {
-            QPushButton* b = makeButton(page, e.name, QString::fromUtf8(e.caption), e.handler);
-            this->*e.member = b;
-            grid->addWidget(b, i / 3, i % 3);
-            ++i;
-        }
-        grid->setRowStretch(i / 3 + 1, 1);
-    };
-    auto print = [](int kind) { return [kind] { RequestPrint(kind); }; };
+    buildArchivePage();
+    buildActivityPage();
+    buildPrintPage();
+    buildHistoryPage();
+    buildSchedulePage();
+    buildVideoPage();
+    outer->addLayout(buildBottomBar());
+    buildCompanyShortcut();
 
+    // Form's first showing bounds this to the screen and centres it.
+    resize(980, 620);
+}
+
+QWidget* TForm1::addPage(const char* name, const QString& caption) {
+    auto* page = new QWidget(pgcBarra);
+    page->setObjectName(QString::fromLatin1(name));
+    pgcBarra->addTab(page, caption);
+    return page;
+}
+
+// A large button that runs its handler; an error escaping it is shown.
+QPushButton* TForm1::makeButton(QWidget* owner, const char* name, const QString& caption,
+                                std::function<void()> handler) {
+    auto* b = new QPushButton(caption, owner);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setMinimumSize(170, 56);
+    OnClick(b, this, [this, handler = std::move(handler)] { guarded(handler); });
+    return b;
+}
+
+// The page's buttons, three to a row.
+void TForm1::fillPage(QWidget* page, std::initializer_list<PageButton> entries) {
+    auto* grid = new QGridLayout(page);
+    int i = 0;
+    for (const PageButton& e : entries) {
+        QPushButton* b = makeButton(page, e.name, QString::fromUtf8(e.caption), e.handler);
+        this->*e.member = b;
+        grid->addWidget(b, i / 3, i % 3);
+        ++i;
+    }
+    grid->setRowStretch(i / 3 + 1, 1);
+}
+
+void TForm1::buildArchivePage() {
     fillPage(addPage("tabArchivio", QStringLiteral("Archivio  ")),
              {
                  {&TForm1::btnCategorieArticoli, "btnCategorieArticoli", "Categorie Servizi", [this] { btnCategorieArticoliClick(); }},
@@ -190,6 +201,9 @@ TForm1::TForm1(QWidget* parent) : Form(WindowFacts(QStringLiteral("TForm1")), pa
                   [this] { btnFasceEconomicheClick(); }},
                  {&TForm1::btnArchivioAvvisi, "btnArchivioAvvisi", "Avvisi", [this] { btnArchivioAvvisiClick(); }},
              });
+}
+
+void TForm1::buildActivityPage() {
     fillPage(addPage("tabAttivita", QStringLiteral("Attività")),
              {
                  {&TForm1::btnAttivitaOpzioni, "btnAttivitaOpzioni", "Opzioni", [this] { btnAttivitaOpzioniClick(); }},
@@ -200,6 +214,10 @@ TForm1::TForm1(QWidget* parent) : Form(WindowFacts(QStringLiteral("TForm1")), pa
                  {&TForm1::btnUtilityRealizzazione, "btnUtilityRealizzazione", "Realizzazione",
                   [this] { btnUtilityRealizzazioneClick(); }},
              });
+}
+
+void TForm1::buildPrintPage() {
+    auto print = [](int kind) { return [kind] { RequestPrint(kind); }; };
     fillPage(addPage("tabStampe", QStringLiteral("Stampe  ")),
              {
                  {&TForm1::btnStampeArticoli, "btnStampeArticoli", "Servizi", print(2)},
@@ -211,45 +229,48 @@ TForm1::TForm1(QWidget* parent) : Form(WindowFacts(QStringLiteral("TForm1")), pa
                  {&TForm1::BitBtn3, "BitBtn3", "Servizi Associati", print(6)},
                  {&TForm1::BitBtn4, "BitBtn4", "Elenco fascicoli", print(18)},
              });
+}
 
-    {
-        QWidget* page = addPage("tabStorico", QStringLiteral("Storico  "));
-        auto* grid = new QGridLayout(page);
-        maskDa = new MaskEdit(page);
-        maskDa->setObjectName(QStringLiteral("maskDa"));
-        maskA = new MaskEdit(page);
-        maskA->setObjectName(QStringLiteral("maskA"));
-        auto* lblDa = new QLabel(QStringLiteral("Dalla data"), page);
-        lblDa->setBuddy(maskDa);
-        auto* lblA = new QLabel(QStringLiteral("Alla data"), page);
-        lblA->setBuddy(maskA);
-        grid->addWidget(lblDa, 0, 0);
-        grid->addWidget(maskDa, 1, 0);
-        grid->addWidget(lblA, 0, 1);
-        grid->addWidget(maskA, 1, 1);
-        btnStoricoCalendario = makeButton(page, "btnStoricoCalendario", QStringLiteral("Calendario"),
-                                          [this] { btnStoricoCalendarioClick(); });
-        grid->addWidget(btnStoricoCalendario, 2, 0);
-        grid->setRowStretch(3, 1);
-        grid->setColumnStretch(2, 1);
-        // Escape empties the date and moves to the other one.
-        auto escapeTo = [](MaskEdit* self, MaskEdit* other) {
-            return [self, other](int key) {
-                if (key != Qt::Key_Escape) return false;
-                self->clear();
-                other->setFocus();
-                return true;
-            };
+// The history calendar: a range of dates and its button.
+void TForm1::buildHistoryPage() {
+    QWidget* page = addPage("tabStorico", QStringLiteral("Storico  "));
+    auto* grid = new QGridLayout(page);
+    maskDa = new MaskEdit(page);
+    maskDa->setObjectName(QStringLiteral("maskDa"));
+    maskA = new MaskEdit(page);
+    maskA->setObjectName(QStringLiteral("maskA"));
+    auto* lblDa = new QLabel(QStringLiteral("Dalla data"), page);
+    lblDa->setBuddy(maskDa);
+    auto* lblA = new QLabel(QStringLiteral("Alla data"), page);
+    lblA->setBuddy(maskA);
+    grid->addWidget(lblDa, 0, 0);
+    grid->addWidget(maskDa, 1, 0);
+    grid->addWidget(lblA, 0, 1);
+    grid->addWidget(maskA, 1, 1);
+    btnStoricoCalendario = makeButton(page, "btnStoricoCalendario", QStringLiteral("Calendario"),
+                                      [this] { btnStoricoCalendarioClick(); });
+    grid->addWidget(btnStoricoCalendario, 2, 0);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(2, 1);
+    // Escape empties the date and moves to the other one.
+    auto escapeTo = [](MaskEdit* self, MaskEdit* other) {
+        return [self, other](int key) {
+            if (key != Qt::Key_Escape) return false;
+            self->clear();
+            other->setFocus();
+            return true;
         };
-        for (auto [self, other] : {std::pair{maskDa, maskA}, std::pair{maskA, maskDa}}) {
-            InputBehaviour::Options keys;
-            keys.paintFocus = false;
-            keys.onKey = escapeTo(self, other);
-            InputBehaviour::install(self, keys);
-        }
-        maskDa->installEventFilter(this);
+    };
+    for (auto [self, other] : {std::pair{maskDa, maskA}, std::pair{maskA, maskDa}}) {
+        InputBehaviour::Options keys;
+        keys.paintFocus = false;
+        keys.onKey = escapeTo(self, other);
+        InputBehaviour::install(self, keys);
     }
+    maskDa->installEventFilter(this);
+}
 
+void TForm1::buildSchedulePage() {
     fillPage(addPage("tabScadenziario", QStringLiteral("Scadenziario  ")),
              {
                  {&TForm1::btnScadenziarioScadenzeAssociati, "btnScadenziarioScadenzeAssociati", "Scadenze Associati",
@@ -257,27 +278,30 @@ TForm1::TForm1(QWidget* parent) : Form(WindowFacts(QStringLiteral("TForm1")), pa
                  {&TForm1::btnScadenziarioPagamentiAssociati, "btnScadenziarioPagamentiAssociati", "Pagamenti Associati",
                   [this] { btnScadenziarioPagamentiAssociatiClick(); }},
              });
+}
 
-    {
-        QWidget* page = addPage("tabVideo", QStringLiteral("Video"));
-        auto* layout = new QHBoxLayout(page);
-        auto addGroup = [&](const QString& title, const auto& videos) {
-            auto* group = new QGroupBox(title, page);
-            auto* grid = new QGridLayout(group);
-            int i = 0;
-            for (const Video& v : videos) {
-                const QString file = QString::fromLatin1(v.file);
-                QPushButton* b = makeButton(group, v.name, QString::fromUtf8(v.caption), [this, file] { openVideo(file); });
-                this->*v.button = b;
-                grid->addWidget(b, i / 3, i % 3);
-                ++i;
-            }
-            layout->addWidget(group, 0, Qt::AlignTop);
-        };
-        addGroup(QStringLiteral("Generale"), kGeneralVideos);
-        addGroup(QStringLiteral("Attività"), kActivityVideos);
-    }
+void TForm1::buildVideoPage() {
+    QWidget* page = addPage("tabVideo", QStringLiteral("Video"));
+    auto* layout = new QHBoxLayout(page);
+    auto addGroup = [&](const QString& title, const auto& videos) {
+        auto* group = new QGroupBox(title, page);
+        auto* grid = new QGridLayout(group);
+        int i = 0;
+        for (const Video& v : videos) {
+            const QString file = QString::fromLatin1(v.file);
+            QPushButton* b = makeButton(group, v.name, QString::fromUtf8(v.caption), [this, file] { openVideo(file); });
+            this->*v.button = b;
+            grid->addWidget(b, i / 3, i % 3);
+            ++i;
+        }
+        layout->addWidget(group, 0, Qt::AlignTop);
+    };
+    addGroup(QStringLiteral("Generale"), kGeneralVideos);
+    addGroup(QStringLiteral("Attività"), kActivityVideos);
+}
 
+// The network path and the buttons below the pages.
+QHBoxLayout* TForm1::buildBottomBar() {
     auto* bottom = new QHBoxLayout;
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -294,8 +318,10 @@ TForm1::TForm1(QWidget* parent) : Form(WindowFacts(QStringLiteral("TForm1")), pa
         b->setMinimumSize(110, 40);
         bottom->addWidget(b);
     }
-    outer->addLayout(bottom);
+    return bottom;
+}
 
+void TForm1::buildCompanyShortcut() {
     // The menu holding it is never shown: only its shortcut reaches it.
     DittaX = new QAction(QStringLiteral("Ditta"), this);
     DittaX->setObjectName(QStringLiteral("DittaX"));
@@ -303,9 +329,6 @@ TForm1::TForm1(QWidget* parent) : Form(WindowFacts(QStringLiteral("TForm1")), pa
     DittaX->setShortcutContext(Qt::WindowShortcut);
     addAction(DittaX);
     connect(DittaX, &QAction::triggered, this, [this] { DittaXClick(); });
-
-    // Form's first showing bounds this to the screen and centres it.
-    resize(980, 620);
 }
 
 QString MainWindowTitle(const QString& companyName) {

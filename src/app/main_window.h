@@ -2,8 +2,12 @@
 
 #include "form.h"
 
+#include <functional>
+#include <initializer_list>
+
 class MaskEdit;
 class QAction;
+class QHBoxLayout;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -142,6 +146,25 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // One builder per page or area of the window.
+    struct PageButton {
+        QPushButton* TForm1::*member;
+        const char* name;
+        const char* caption;
+        std::function<void()> handler;
+    };
+    QWidget* addPage(const char* name, const QString& caption);
+    QPushButton* makeButton(QWidget* owner, const char* name, const QString& caption, std::function<void()> handler);
+    void fillPage(QWidget* page, std::initializer_list<PageButton> entries);
+    void buildArchivePage();
+    void buildActivityPage();
+    void buildPrintPage();
+    void buildHistoryPage();
+    void buildSchedulePage();
+    void buildVideoPage();
+    QHBoxLayout* buildBottomBar();
+    void buildCompanyShortcut();
+
     // Steps of the start-up sequence; each reports its own failure and
     // returns false when the sequence must stop.
     bool findDatabase();

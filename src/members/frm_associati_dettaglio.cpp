@@ -75,6 +75,21 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
 
     setPages({QStringLiteral("  Anagrafica  "), QStringLiteral("  Servizi  "), QStringLiteral("  Files  "),
               QStringLiteral("  Scadenziario  "), QStringLiteral("  Calendario  "), QStringLiteral("  Altro  ")});
+    buildPersonalPage();
+    buildOtherPage();
+    buildInputButtons();
+    connectInputs();
+    buildServicesPage();
+    buildFilesPage();
+    buildDeadlinesPage();
+    buildCalendarPage();
+    connect(pageControl(), &QTabWidget::currentChanged, this, [this](int page) {
+        if (!switchingPage_) PageControl1Change(page);
+    });
+}
+
+// "Anagrafica": the person or company, address and contacts, memberships.
+void TfrmAssociatiDettaglio::buildPersonalPage() {
     Tform_DB& db = *form_DB;
     const QStringList both = {QStringLiteral("Comune"), QStringLiteral("Comune_id"), QStringLiteral("Cap"),
                               QStringLiteral("Provincia")};
@@ -132,7 +147,18 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
          .taxCode = true},
         {.control = "DBEdit18", .label = "Iscritto CCIA", .column = "IscrittoCCIA", .pane = 2},
         {.control = "DBEdit24", .label = "Sede Comunale", .column = "SedeComunale", .pane = 2},
+    });
+    input(QStringLiteral("DBEdit15"))->setToolTip(QStringLiteral("Numero di tessera"));
+    input(QStringLiteral("DBEdit1"))->setToolTip(
+        QStringLiteral("Data di iscrizione alla federazione - associazione"));
+    input(QStringLiteral("DBEdit23"))->setToolTip(
+        QStringLiteral("Data di cessazione dell'iscrizione alla federazione - associazione"));
+}
 
+// "Altro": contributions, colour, reference staff member, payment, notes.
+void TfrmAssociatiDettaglio::buildOtherPage() {
+    Tform_DB& db = *form_DB;
+    addInputs({
         {.control = "DBLookupComboBox7", .label = "Parametri contributi associativi", .column = "FasciaEconomica_id",
          .kind = InputKind::Lookup, .page = 5, .list = db.TableFasceEconomiche, .keyField = "ID",
          .listField = "Descrizione"},
@@ -152,15 +178,14 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
          .kind = InputKind::Lookup, .page = 5, .list = db.TableModPaga, .keyField = "Id", .listField = "Descrizione"},
         {.control = "DBEdit13", .label = "Note", .column = "Note", .page = 5},
     });
-    input(QStringLiteral("DBEdit15"))->setToolTip(QStringLiteral("Numero di tessera"));
-    input(QStringLiteral("DBEdit1"))->setToolTip(
-        QStringLiteral("Data di iscrizione alla federazione - associazione"));
-    input(QStringLiteral("DBEdit23"))->setToolTip(
-        QStringLiteral("Data di cessazione dell'iscrizione alla federazione - associazione"));
     input(QStringLiteral("DBEdit19"))->setToolTip(QStringLiteral(
         "Indica il cliente con quale saldo comincia ad inizio attività. Utile per le stampe e resoconti."));
 
-    // Buttons beside the inputs.
+}
+
+// The buttons beside the inputs: today's date, the postal code search, and
+// "new" and "open" beside the lookups.
+void TfrmAssociatiDettaglio::buildInputButtons() {
     Button1 = new QPushButton(QStringLiteral("Oggi"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button3 = new QPushButton(QStringLiteral("Oggi"), this);
@@ -196,6 +221,10 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
     glyphs("DBLookupComboBox3", btnNuovoPersonale, "btnNuovoPersonale", btnApriPersonale, "btnApriPersonale",
            [] { AddStaffMember(); }, [this] { openRecord("Personale_id", form_DB->TablePersonale, "Id", nullptr); });
 
+}
+
+// What the inputs do besides showing their column.
+void TfrmAssociatiDettaglio::connectInputs() {
     // Names: a key typed there rebuilds the display names on saving.
     for (const char* name : {"DBEdit8", "DBEdit11", "DBEdit29", "DBEdit30"}) {
         InputBehaviour::Options o;
@@ -243,7 +272,10 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
     connect(dataset(), &Dataset::rowChanged, this, [this] { loadColour(); });
     connect(dataset(), &Dataset::contentReset, this, [this] { loadColour(); });
 
-    // The lists of the other pages.
+}
+
+void TfrmAssociatiDettaglio::buildServicesPage() {
+    Tform_DB& db = *form_DB;
     spdInserisciDett = button("spdInserisciDett", "Aggiungi", "Inserisce un nuovo Record",
                               &TfrmAssociatiDettaglio::spdInserisciDettClick);
     spdEliminaDett = button("spdEliminaDett", "Elimina", "Elimina il record corrente ",
@@ -258,6 +290,10 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
                             {spdInserisciDett, spdEliminaDett, spdAvantiDett, SpeedButton13, SpeedButton14});
     connect(DBGrid2, &DBGrid::doubleClicked, this, [this] { spdAvantiDettClick(); });
 
+}
+
+void TfrmAssociatiDettaglio::buildFilesPage() {
+    Tform_DB& db = *form_DB;
     SpeedButton12 = button("SpeedButton12", "Elimina", "Elimina il record corrente ",
                            &TfrmAssociatiDettaglio::SpeedButton12Click);
     SpeedButton15 = button("SpeedButton15", "Aggiungi", "Inserisce un nuovo Record",
@@ -269,6 +305,10 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
                             QStringLiteral("frmAssociatiDettaglio_DBGrid1"), {SpeedButton12, SpeedButton15, SpeedButton16});
     connect(DBGrid1, &DBGrid::doubleClicked, this, [this] { SpeedButton16Click(); });
 
+}
+
+void TfrmAssociatiDettaglio::buildDeadlinesPage() {
+    Tform_DB& db = *form_DB;
     SpeedButton22 = button("SpeedButton22", "Aggiungi", "Inserisce un nuovo Record",
                            &TfrmAssociatiDettaglio::SpeedButton22Click);
     SpeedButton19 = button("SpeedButton19", "Aggiungi quota annuale", "", &TfrmAssociatiDettaglio::SpeedButton19Click);
@@ -297,6 +337,10 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
         return overdue ? QColor(Qt::red) : QColor(Qt::white);
     });
 
+}
+
+void TfrmAssociatiDettaglio::buildCalendarPage() {
+    Tform_DB& db = *form_DB;
     SpeedButton25 = button("SpeedButton25", "Aggiungi", "Inserisce un nuovo Record",
                            &TfrmAssociatiDettaglio::SpeedButton25Click);
     SpeedButton24 = button("SpeedButton24", "Elimina", "Elimina il record corrente ",
@@ -310,9 +354,6 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
                             QStringLiteral("frmAssociatiDettaglio_DBGrid4"), {SpeedButton25, SpeedButton24, SpeedButton26});
     connect(DBGrid4, &DBGrid::doubleClicked, this, [this] { SpeedButton26Click(); });
 
-    connect(pageControl(), &QTabWidget::currentChanged, this, [this](int page) {
-        if (!switchingPage_) PageControl1Change(page);
-    });
 }
 
 SpeedButton* TfrmAssociatiDettaglio::button(const char* name, const char* text, const char* hint,

@@ -117,6 +117,15 @@ protected:
     void inputLeft(const QString& controlName) override;
 
 private:
+    // One builder per page or area of the window.
+    void buildPersonalPage();
+    void buildOtherPage();
+    void buildInputButtons();
+    void connectInputs();
+    void buildServicesPage();
+    void buildFilesPage();
+    void buildDeadlinesPage();
+    void buildCalendarPage();
     DBGrid* addDetailList(int page, const char* gridName, Dataset* list, const QVector<StoredColumn>& columns,
                           const QString& layoutName, std::initializer_list<SpeedButton*> buttons);
     SpeedButton* button(const char* name, const char* text, const char* hint, void (TfrmAssociatiDettaglio::*click)());
