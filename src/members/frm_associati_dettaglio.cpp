@@ -691,9 +691,15 @@ void TfrmAssociatiDettaglio::SpeedButton22Click() {
     if (services.recordCount() == 1) {
         chosen = QStringLiteral("where Id=") + QString::number(services.field(QStringLiteral("Prezziar_ID")).toLongLong());
     } else {
-        if (Form2->Pick()) chosen = ServicesSelection;
+        const bool picked = Form2->Pick();
+        if (picked) chosen = ServicesSelection;
         form_DB->Table1->setFilter(QStringLiteral("Annullato = false"));
         Form2->clearSearchBoxes();
+        // "Indietro" in the services picker gives the new deadline up.
+        if (!picked) {
+            deadlines.cancel();
+            return;
+        }
     }
     if (!chosen.isEmpty()) {
         const QueryResult service = form_DB->Connessione.query(QStringLiteral("SELECT * FROM prezziar ") + chosen);
