@@ -69,13 +69,6 @@ bool StoreNewRow(Dataset& dataset, const QString& key) {
 
 }  // namespace
 
-const QStringList& MemberColourNames() {
-    static const QStringList names = {"Nero",  "Marrone",    "Verde", "Oliva",  "Blu marino",  "Viola",
-                                      "Verde acqua", "Grigio", "Argento", "Rosso", "Verde lime", "Giallo",
-                                      "Blu",   "Fucsia",     "Verde acqua", "Bianco"};
-    return names;
-}
-
 TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
     : RecordWindow(QStringLiteral("TfrmAssociatiDettaglio"), form_DB->TableAssociati, parent) {
     useSaveAndRelocate(true);
@@ -150,7 +143,6 @@ TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
     });
     ColorBox1 = new ColorBox(this);
     ColorBox1->setObjectName(QStringLiteral("ColorBox1"));
-    ColorBox1->setColorNames(MemberColourNames());
     ColorBox1->setMaxVisibleItems(16);
     addControl(ColorBox1, QStringLiteral("Colore visualizzazione"), 5, false);
     addInputs({
