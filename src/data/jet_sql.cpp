@@ -136,6 +136,22 @@ size_t NextSig(const Tokens& t, size_t i) {
     return i;
 }
 
+// For each "(" the index of the ")" that closes it, or t.size(); computed
+// once so that nested groups cost one pass, not one pass per level.
+std::vector<size_t> MatchParens(const Tokens& t) {
+    std::vector<size_t> match(t.size(), t.size());
+    std::vector<size_t> open;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].isOp("(")) {
+            open.push_back(i);
+        } else if (t[i].isOp(")") && !open.empty()) {
+            match[open.back()] = i;
+            open.pop_back();
+        }
+    }
+    return match;
+}
+
 void RewriteTop(Tokens& t, const QString& sql) {
     for (size_t i = 0; i < t.size(); ++i) {
         if (!t[i].isWord("select")) continue;
@@ -620,16 +636,6 @@ void RewriteDefinitions(Tokens& t, JetSql::Dialect dialect) {
 }
 
 
-// Index of the ")" that closes the "(" at open, or t.size().
-size_t ClosingParen(const Tokens& t, size_t open) {
-    int depth = 0;
-    for (size_t i = open; i < t.size(); ++i) {
-        if (t[i].isOp("(")) ++depth;
-        else if (t[i].isOp(")") && --depth == 0) return i;
-    }
-    return t.size();
-}
-
 QString ServerName(const QString& name) {
     QString n = name.toLower();
     n.replace(u'"', QLatin1String("\"\""));
@@ -637,7 +643,11 @@ QString ServerName(const QString& name) {
 }
 
 // Nulls sort first as on the file engine (the server puts them last).
+// The additions are collected and the tokens rebuilt once: an insert while
+// walking would move the tokens under the walk.
 void RewriteNullOrder(Tokens& t) {
+    std::vector<const char*> after(t.size(), nullptr);
+    bool any = false;
     for (size_t i = 0; i < t.size(); ++i) {
         if (!t[i].isWord("order")) continue;
         const size_t by = NextSig(t, i + 1);
@@ -645,13 +655,12 @@ void RewriteNullOrder(Tokens& t) {
         int depth = 0;
         bool descending = false, given = false;
         size_t last = by;  // the last significant token of the current item
-        auto close = [&](size_t at) {
+        auto close = [&] {
             if (!given) {
-                t.insert(t.begin() + last + 1, Token{Token::Word, descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST")});
-                ++at;
+                after[last] = descending ? " NULLS LAST" : " NULLS FIRST";
+                any = true;
             }
             descending = given = false;
-            return at;
         };
         size_t k = by + 1;
         for (; k < t.size(); ++k) {
@@ -663,7 +672,7 @@ void RewriteNullOrder(Tokens& t) {
                 --depth;
             } else if (depth == 0) {
                 if (tok.isOp(",")) {
-                    k = close(k);
+                    close();
                     last = k;
                     continue;
                 }
@@ -673,16 +682,40 @@ void RewriteNullOrder(Tokens& t) {
             }
             last = k;
         }
-        if (last > by) close(k);
+        if (last > by) close();
         i = by;
     }
+    if (!any) return;
+    Tokens out;
+    out.reserve(t.size() + 8);
+    for (size_t i = 0; i < t.size(); ++i) {
+        out.push_back(std::move(t[i]));
+        if (after[i]) out.push_back(Token{Token::Word, QString::fromLatin1(after[i])});
+    }
+    t = std::move(out);
 }
 
 // The server's spelling of what the file engine reads through its own
 // functions: names in lower case, "?" numbered, like without regard to
 // case and without an escape character, Jet's functions in the server's terms.
+// Tokens are only replaced in place; what is added goes into before/after
+// and the tokens are rebuilt once at the end, so no reference into t is
+// ever held across a change of its size.
 void RewriteForServer(Tokens& t, const QString& sql) {
     auto word = [](const QString& text) { return Token{Token::Word, text}; };
+    const std::vector<size_t> match = MatchParens(t);
+    // Whether a group has a "," of its own (not one of a group inside it).
+    std::vector<bool> hasComma(t.size(), false);
+    {
+        std::vector<size_t> open;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i].isOp("(")) open.push_back(i);
+            else if (t[i].isOp(")") && !open.empty()) open.pop_back();
+            else if (t[i].isOp(",") && !open.empty()) hasComma[open.back()] = true;
+        }
+    }
+    std::vector<QString> before(t.size()), after(t.size());
+    bool added = false;
     int parameter = 0;
     for (size_t i = 0; i < t.size(); ++i) {
         Token& tok = t[i];
@@ -698,14 +731,18 @@ void RewriteForServer(Tokens& t, const QString& sql) {
         const size_t next = NextSig(t, i + 1);
         const bool call = next < t.size() && t[next].isOp("(") && !(i > 0 && t[i - 1].isOp("."));
         if (tok.isWord("like")) {
-            tok.text = QStringLiteral("ILIKE");
+            tok.text = QStringLiteral("ilike");
             // A literal or parameter pattern: no escape character, as on the file engine.
             const size_t pattern = next;
-            const size_t after = pattern < t.size() ? NextSig(t, pattern + 1) : t.size();
+            const size_t afterPattern = pattern < t.size() ? NextSig(t, pattern + 1) : t.size();
             if (pattern < t.size() && (t[pattern].kind == Token::String || t[pattern].isOp("?")) &&
-                !(after < t.size() && t[after].isWord("escape")))
-                t.insert(t.begin() + pattern + 1, word(QStringLiteral(" ESCAPE ''")));
-        } else if (tok.isWord("is")) {
+                !(afterPattern < t.size() && t[afterPattern].isWord("escape"))) {
+                after[pattern] += QStringLiteral(" ESCAPE ''");
+                added = true;
+            }
+            continue;
+        }
+        if (tok.isWord("is")) {
             // "a IS b" compares with Nulls equal on the file engine.
             size_t k = next;
             const bool negated = k < t.size() && t[k].isWord("not");
@@ -718,7 +755,7 @@ void RewriteForServer(Tokens& t, const QString& sql) {
                 if (negated) t[next] = {Token::Space, QString()};
             }
         } else if (call) {
-            const size_t close = ClosingParen(t, next);
+            const size_t close = match[next];
             if (close >= t.size()) throw DatabaseError(QStringLiteral("Parentesi non chiusa nell'istruzione SQL"), sql);
             const bool noArguments = NextSig(t, next + 1) == close;
             static const char* renamed[][2] = {{"ucase", "upper"}, {"lcase", "lower"}, {"len", "length"}};
@@ -735,15 +772,8 @@ void RewriteForServer(Tokens& t, const QString& sql) {
             if (done) continue;
             if (tok.isWord("nz")) {
                 // Nz(x) is x, or 0 for Null.
-                int depth = 0;
-                bool second = false;
-                for (size_t k = next + 1; k < close; ++k) {
-                    if (t[k].isOp("(")) ++depth;
-                    else if (t[k].isOp(")")) --depth;
-                    else if (depth == 0 && t[k].isOp(",")) second = true;
-                }
                 tok.text = QStringLiteral("coalesce");
-                if (!second) t[close] = word(QStringLiteral(", 0)"));
+                if (!hasComma[next]) t[close] = word(QStringLiteral(", 0)"));
             } else if (noArguments && (tok.isWord("now") || tok.isWord("date"))) {
                 // The workstation's clock, as on the file engine.
                 const QDateTime when = tok.isWord("now") ? Now() : Today();
@@ -757,6 +787,15 @@ void RewriteForServer(Tokens& t, const QString& sql) {
         // Plain names fold to lower case on the server; accented ones do not by themselves.
         tok.text = tok.text.toLower();
     }
+    if (!added) return;
+    Tokens out;
+    out.reserve(t.size() * 2);
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!before[i].isEmpty()) out.push_back(word(before[i]));
+        out.push_back(std::move(t[i]));
+        if (!after[i].isEmpty()) out.push_back(word(after[i]));
+    }
+    t = std::move(out);
 }
 
 }  // namespace

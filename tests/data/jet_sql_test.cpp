@@ -72,6 +72,24 @@ TEST(JetTranslateErrors, UnreadableStatementsNameThemselves) {
     }
 }
 
+// The server rewrite adds tokens (ESCAPE, casts, NULLS FIRST) while it walks
+// the statement; every token must come out once, rewritten, in its place.
+// Many like conditions make the token list grow past its room several times.
+TEST(JetTranslateServer, AddedTokensLeaveTheOthersIntact) {
+    QString jet = QStringLiteral("select * from Servizi where Descrizione = 'visita' or Id like '5*' or Prezzo like '1234,50*'");
+    QString server = QStringLiteral("select * from servizi where descrizione = 'visita' or id ilike '5*' "
+                                    "ESCAPE '' or prezzo ilike '1234,50*' ESCAPE ''");
+    EXPECT_EQ(JetSql::translate(jet, JetSql::Dialect::PostgreSQL), server);
+    for (int k = 0; k < 40; ++k) {
+        jet += QStringLiteral(" or [S].[Note] not like ? or Ucase(Nome) Like 'A%%' or Nz(x) = 1");
+        server += QStringLiteral(" or \"s\".\"note\" not ilike $%1 ESCAPE '' or upper(nome) "
+                                 "ilike 'A%%' ESCAPE '' or coalesce(x, 0) = 1").arg(k + 1);
+    }
+    jet += QStringLiteral(" order by Descrizione, Id desc");
+    server += QStringLiteral(" order by descrizione nulls first, id desc nulls last");
+    EXPECT_EQ(JetSql::translate(jet, JetSql::Dialect::PostgreSQL).toStdString(), server.toStdString());
+}
+
 TEST(JetSplit, CutsOnSemicolonsOutsideLiterals) {
     const QStringList parts = JetSql::splitStatements(
         "insert into Reparti (Descrizione) values ('a;b');\nupdate Reparti set Numero = '1'\n;  ;\n-- fine; davvero\n");
