@@ -152,38 +152,85 @@ std::vector<size_t> MatchParens(const Tokens& t) {
     return match;
 }
 
+// No statement the program writes comes near this; a deeper one is hostile
+// or broken, and the rewrites and the engines' own parsers recurse on it.
+constexpr int MaxNesting = 200;
+
+void CheckNesting(const Tokens& t, const QString& sql) {
+    int depth = 0;
+    for (const Token& tok : t) {
+        if (tok.isOp("(") && ++depth > MaxNesting)
+            throw DatabaseError(QStringLiteral("Istruzione SQL troppo annidata: più di %1 livelli di parentesi").arg(MaxNesting), sql);
+        if (tok.isOp(")") && depth > 0) --depth;
+    }
+}
+
+// select [distinct] top N ... -> select [distinct] ... LIMIT N, the limit at
+// the end of the select: the parenthesis that encloses it, a ";" beside it,
+// or the end. One pass; the tokens are rebuilt once at the end.
 void RewriteTop(Tokens& t, const QString& sql) {
-    for (size_t i = 0; i < t.size(); ++i) {
+    const size_t n = t.size();
+    std::vector<bool> drop(n, false);
+    std::vector<Tokens> before(n + 1);
+    struct Pending {
+        size_t select;
+        QString count;
+    };
+    std::vector<std::vector<Pending>> groups(1);
+    bool any = false;
+    auto resolve = [&](std::vector<Pending>& pending, size_t end) {
+        for (const Pending& p : pending) {
+            // Keep trailing blanks after the limit.
+            size_t insertAt = end;
+            while (insertAt > p.select + 1 && (drop[insertAt - 1] || !t[insertAt - 1].significant())) --insertAt;
+            before[insertAt].insert(before[insertAt].end(),
+                                    {Token{Token::Space, QStringLiteral(" ")}, Token{Token::Word, QStringLiteral("LIMIT")},
+                                     Token{Token::Space, QStringLiteral(" ")}, Token{Token::Number, p.count}});
+        }
+        pending.clear();
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (drop[i]) continue;
+        if (t[i].isOp("(")) {
+            groups.emplace_back();
+            continue;
+        }
+        if (t[i].isOp(")")) {
+            resolve(groups.back(), i);
+            if (groups.size() > 1) groups.pop_back();
+            continue;
+        }
+        if (t[i].isOp(";")) {
+            resolve(groups.back(), i);
+            continue;
+        }
         if (!t[i].isWord("select")) continue;
         size_t j = NextSig(t, i + 1);
-        if (j < t.size() && (t[j].isWord("distinct") || t[j].isWord("all") || t[j].isWord("distinctrow")))
-            j = NextSig(t, j + 1);
-        if (j >= t.size() || !t[j].isWord("top")) continue;
+        if (j < n && (t[j].isWord("distinct") || t[j].isWord("all") || t[j].isWord("distinctrow"))) j = NextSig(t, j + 1);
+        if (j >= n || !t[j].isWord("top")) continue;
         size_t k = NextSig(t, j + 1);
-        if (k >= t.size() || t[k].kind != Token::Number)
-            throw DatabaseError(QStringLiteral("TOP senza numero nell'istruzione SQL"), sql);
+        if (k >= n || t[k].kind != Token::Number) throw DatabaseError(QStringLiteral("TOP senza numero nell'istruzione SQL"), sql);
         size_t after = NextSig(t, k + 1);
-        if (after < t.size() && t[after].isWord("percent"))
+        if (after < n && t[after].isWord("percent"))
             throw DatabaseError(QStringLiteral("TOP ... PERCENT non è supportato"), sql);
-        const QString count = t[k].text;
         size_t eraseEnd = k + 1;
-        if (eraseEnd < t.size() && t[eraseEnd].kind == Token::Space) ++eraseEnd;
-        t.erase(t.begin() + j, t.begin() + eraseEnd);
-        // The select ends at the parenthesis that encloses it, or at the end.
-        int depth = 0;
-        size_t end = i + 1;
-        for (; end < t.size(); ++end) {
-            if (t[end].isOp("(")) ++depth;
-            else if (t[end].isOp(")")) {
-                if (--depth < 0) break;
-            } else if (depth == 0 && t[end].isOp(";")) break;
-        }
-        // Keep trailing blanks after the limit.
-        size_t insertAt = end;
-        while (insertAt > i + 1 && !t[insertAt - 1].significant()) --insertAt;
-        t.insert(t.begin() + insertAt, {Token{Token::Space, QStringLiteral(" ")}, Token{Token::Word, QStringLiteral("LIMIT")},
-                                        Token{Token::Space, QStringLiteral(" ")}, Token{Token::Number, count}});
+        if (eraseEnd < n && t[eraseEnd].kind == Token::Space) ++eraseEnd;
+        for (size_t d = j; d < eraseEnd; ++d) drop[d] = true;
+        groups.back().push_back({i, t[k].text});
+        any = true;
     }
+    if (!any) return;
+    while (!groups.empty()) {
+        resolve(groups.back(), n);
+        groups.pop_back();
+    }
+    Tokens out;
+    out.reserve(n + 8);
+    for (size_t i = 0; i <= n; ++i) {
+        out.insert(out.end(), before[i].begin(), before[i].end());
+        if (i < n && !drop[i]) out.push_back(std::move(t[i]));
+    }
+    t = std::move(out);
 }
 
 void RewriteSimple(Tokens& t, const QString& sql, JetSql::Dialect dialect) {
@@ -251,7 +298,7 @@ Tokens Trimmed(const Tokens& t) {
 
 // a & b & c -> JetConcat(a, b, c): Jet's "&" takes Null as empty text and
 // binds looser than "+" and the other arithmetic, tighter than comparisons.
-Tokens RewriteConcat(const Tokens& t, size_t begin, size_t end, JetSql::Dialect dialect) {
+Tokens RewriteConcat(const Tokens& t, const std::vector<size_t>& match, size_t begin, size_t end, JetSql::Dialect dialect) {
     Tokens out, current;
     std::vector<Tokens> operands;
     auto flush = [&] {
@@ -295,13 +342,9 @@ Tokens RewriteConcat(const Tokens& t, size_t begin, size_t end, JetSql::Dialect 
     for (size_t i = begin; i < end; ++i) {
         const Token& tok = t[i];
         if (tok.isOp("(")) {
-            size_t j = i + 1;
-            for (int depth = 0; j < end; ++j) {
-                if (t[j].isOp("(")) ++depth;
-                else if (t[j].isOp(")") && depth-- == 0) break;
-            }
+            const size_t j = std::min(match[i], end);
             current.push_back(tok);
-            const Tokens inner = RewriteConcat(t, i + 1, j, dialect);
+            const Tokens inner = RewriteConcat(t, match, i + 1, j, dialect);
             current.insert(current.end(), inner.begin(), inner.end());
             if (j < end) current.push_back(t[j]);
             i = j;
@@ -804,8 +847,9 @@ namespace JetSql {
 
 QString translate(const QString& jetStatement, Dialect dialect) {
     Tokens tokens = Tokenize(jetStatement);
+    CheckNesting(tokens, jetStatement);
     RewriteSimple(tokens, jetStatement, dialect);
-    tokens = RewriteConcat(tokens, 0, tokens.size(), dialect);
+    tokens = RewriteConcat(tokens, MatchParens(tokens), 0, tokens.size(), dialect);
     RewriteUpdateJoin(tokens, jetStatement);
     RewriteTop(tokens, jetStatement);
     RewriteDefinitions(tokens, dialect);

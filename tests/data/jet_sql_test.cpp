@@ -90,6 +90,34 @@ TEST(JetTranslateServer, AddedTokensLeaveTheOthersIntact) {
     EXPECT_EQ(JetSql::translate(jet, JetSql::Dialect::PostgreSQL).toStdString(), server.toStdString());
 }
 
+// Hostile depth is refused before any rewrite recurses on it; a depth the
+// program could write still translates, with every LIMIT in its place.
+TEST(JetTranslateErrors, DeepNestingIsRefused) {
+    const QString parens = QString(10000, u'(') + QStringLiteral("1") + QString(10000, u')');
+    QString tops = QStringLiteral("select * from t where Id in ");
+    for (int k = 0; k < 8000; ++k) tops += QStringLiteral("(select top 1 Id from t where Id in ");
+    tops += QStringLiteral("(1)") + QString(8000, u')');
+    for (const QString& deep : {QStringLiteral("select ") + parens, tops}) {
+        for (auto dialect : {JetSql::Dialect::SQLite, JetSql::Dialect::PostgreSQL}) {
+            try {
+                JetSql::translate(deep, dialect);
+                ADD_FAILURE() << "accepted " << deep.left(40).toStdString();
+            } catch (const DatabaseError& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("troppo annidata"))) << e.message().toStdString();
+            }
+        }
+    }
+    QString jet = QStringLiteral("select * from t where Id in "), native = jet;
+    for (int k = 0; k < 150; ++k) {
+        jet += QStringLiteral("(select top 2 Id from t where Id in ");
+        native += QStringLiteral("(select Id from t where Id in ");
+    }
+    jet += QStringLiteral("(1)");
+    native += QStringLiteral("(1)");
+    for (int k = 0; k < 150; ++k) jet += u')', native += QStringLiteral(" LIMIT 2)");
+    EXPECT_EQ(JetSql::translate(jet).toStdString(), native.toStdString());
+}
+
 TEST(JetSplit, CutsOnSemicolonsOutsideLiterals) {
     const QStringList parts = JetSql::splitStatements(
         "insert into Reparti (Descrizione) values ('a;b');\nupdate Reparti set Numero = '1'\n;  ;\n-- fine; davvero\n");
