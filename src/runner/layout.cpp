@@ -40,12 +40,15 @@ QString Hundreds(int n) {
         if (h > 0 && rest / 10 == 8) words.chop(1);
         words += t + QString::fromLatin1(units[u]);
     } else {
+        // "centotto"
+        if (h > 0 && rest == 8) words.chop(1);
         words += QString::fromLatin1(units[rest]);
     }
     return words;
 }
 
-QString IntegerInWords(qint64 n) {
+// 0..999.999.999.999 in words; the accent of a final "tre" is added by the caller.
+QString PlainIntegerInWords(qint64 n) {
     if (n == 0) return QStringLiteral("zero");
     struct Scale {
         qint64 size;
@@ -58,10 +61,15 @@ QString IntegerInWords(qint64 n) {
         n %= s.size;
         if (count == 0) continue;
         if (count == 1) words += QString::fromLatin1(s.one);
-        else words += IntegerInWords(count) + QString::fromLatin1(s.many);
+        else words += PlainIntegerInWords(count) + QString::fromLatin1(s.many);
     }
-    words += Hundreds(int(n));
-    // "ventitré", "centotré": a final "tre" of a compound takes the accent.
+    return words + Hundreds(int(n));
+}
+
+QString IntegerInWords(qint64 n) {
+    QString words = PlainIntegerInWords(n);
+    // "ventitré", "centotré": a final "tre" of a compound takes the accent
+    // ("ventitremila" does not).
     if (words.endsWith(QStringLiteral("tre")) && words.size() > 3) words.replace(words.size() - 3, 3, QStringLiteral("tré"));
     return words;
 }
@@ -99,6 +107,12 @@ double ParseNumber(const QString& text, bool* ok) {
 }  // namespace
 
 QString AmountInWords(double amount) {
+    // The words go up to the billions: 999.999.999.999,99 is the most a
+    // receipt writes. Beyond that (or not a number at all) nothing is invented.
+    constexpr double maxCents = 99999999999999.0;
+    if (!std::isfinite(amount) || std::fabs(amount) * 100 >= maxCents + 0.5)
+        throw LayoutError(QStringLiteral("L'importo %1 è troppo grande per essere scritto in lettere.")
+                              .arg(std::isfinite(amount) ? Italian().toString(amount, 'f', 2) : QStringLiteral("indicato")));
     const qint64 cents = qint64(std::llround(std::fabs(amount) * 100));
     QString words = IntegerInWords(cents / 100) + QStringLiteral("/") + QString::asprintf("%02d", int(cents % 100));
     return amount < 0 ? QStringLiteral("meno ") + words : words;

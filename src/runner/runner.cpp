@@ -141,6 +141,8 @@ int RunStampa(int argc, char** argv) {
         return QApplication::exec() == 0 ? 0 : 1;
     } catch (const RunnerError& e) {
         return fail(e.message(), e.detail(), logFolder);
+    } catch (const LayoutError& e) {
+        return fail(e.message(), {}, logFolder);
     } catch (const std::exception& e) {
         return fail(QStringLiteral("La stampa non è riuscita."), QString::fromStdString(e.what()), logFolder);
     }

@@ -1,6 +1,7 @@
 #include "layout.h"
 
 #include <QDateTime>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,6 +18,7 @@ TEST(AmountInWords, ItalianNumbersWithTheirElisionsAndAccents) {
         {28, "ventotto/00"},
         {103, "centotré/00"},
         {180, "centottanta/00"},
+        {108, "centotto/00"},
         {1000, "mille/00"},
         {1234.5, "milleduecentotrentaquattro/50"},
         {2001.99, "duemilauno/99"},
@@ -25,8 +27,31 @@ TEST(AmountInWords, ItalianNumbersWithTheirElisionsAndAccents) {
         {2500000.1, "duemilionicinquecentomila/10"},
         {0.995, "uno/00"},  // rounded to the cent, carried into the units
         {-12, "meno dodici/00"},
+        {23000, "ventitremila/00"},  // the accent only at the very end
+        {3003003, "tremilionitremilatré/00"},
+        {1000000000, "unmiliardo/00"},
+        {21000000000, "ventunomiliardi/00"},
+        {123456789012.34, "centoventitremiliardiquattrocentocinquantaseimilionisettecentottantanovemiladodici/34"},
+        {999999999999.99, "novecentonovantanovemiliardinovecentonovantanovemilioninovecentonovantanovemila"
+                          "novecentonovantanove/99"},
+        {-999999999999.99, "meno novecentonovantanovemiliardinovecentonovantanovemilioninovecentonovantanovemila"
+                           "novecentonovantanove/99"},
     };
     for (const Case& c : cases) EXPECT_EQ(AmountInWords(c.amount), QString::fromUtf8(c.words)) << c.amount;
+}
+
+// What a receipt cannot hold is an error, never invented words.
+TEST(AmountInWords, BeyondTheBillionsIsAnError) {
+    const double beyond[] = {1e12, 999999999999.996, 1e15, 9.3e16, -1e18, std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e300};
+    for (double amount : beyond) {
+        try {
+            const QString words = AmountInWords(amount);
+            ADD_FAILURE() << amount << ": " << words.toStdString();
+        } catch (const LayoutError& e) {
+            EXPECT_TRUE(e.message().contains("troppo grande")) << e.message().toStdString();
+        }
+    }
 }
 
 TEST(Template, FillsColumnsContextConditionsAndFormats) {
