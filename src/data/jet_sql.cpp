@@ -738,6 +738,40 @@ void RewriteNullOrder(Tokens& t) {
     t = std::move(out);
 }
 
+// Where the left operand of the "like" at index like begins, when it is a
+// name, a qualified name or a parenthesised or called expression; npos
+// otherwise (a literal is text already).
+size_t LikeOperandStart(const Tokens& t, const std::vector<size_t>& openOf, size_t like) {
+    auto prevSig = [&](size_t i) -> size_t {
+        while (i > 0) {
+            --i;
+            if (t[i].significant()) return i;
+        }
+        return std::string::npos;
+    };
+    size_t p = prevSig(like);
+    if (p != std::string::npos && t[p].isWord("not")) p = prevSig(p);
+    if (p == std::string::npos) return p;
+    if (t[p].isOp(")")) {
+        const size_t open = openOf[p];
+        if (open >= t.size()) return std::string::npos;
+        const size_t name = prevSig(open);
+        const bool called = name != std::string::npos && t[name].kind == Token::Word && !EndsConcatOperand(t[name]);
+        return called ? name : open;
+    }
+    if ((t[p].kind != Token::Word && t[p].kind != Token::Bracket) || EndsConcatOperand(t[p]) || t[p].isWord("null"))
+        return std::string::npos;
+    size_t start = p;
+    // a.b.c
+    for (size_t dot = prevSig(start); dot != std::string::npos && t[dot].isOp(".");) {
+        const size_t q = prevSig(dot);
+        if (q == std::string::npos || (t[q].kind != Token::Word && t[q].kind != Token::Bracket)) break;
+        start = q;
+        dot = prevSig(start);
+    }
+    return start;
+}
+
 // The server's spelling of what the file engine reads through its own
 // functions: names in lower case, "?" numbered, like without regard to
 // case and without an escape character, Jet's functions in the server's terms.
@@ -747,6 +781,9 @@ void RewriteNullOrder(Tokens& t) {
 void RewriteForServer(Tokens& t, const QString& sql) {
     auto word = [](const QString& text) { return Token{Token::Word, text}; };
     const std::vector<size_t> match = MatchParens(t);
+    std::vector<size_t> openOf(t.size(), t.size());
+    for (size_t i = 0; i < t.size(); ++i)
+        if (match[i] < t.size()) openOf[match[i]] = i;
     // Whether a group has a "," of its own (not one of a group inside it).
     std::vector<bool> hasComma(t.size(), false);
     {
@@ -759,6 +796,19 @@ void RewriteForServer(Tokens& t, const QString& sql) {
     }
     std::vector<QString> before(t.size()), after(t.size());
     bool added = false;
+    // A number or date compared as its text, as on the file engine; citext
+    // keeps a text column's comparison without regard to case. Found before
+    // anything is rewritten, on the statement's own tokens.
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].isWord("like")) continue;
+        const size_t operand = LikeOperandStart(t, openOf, i);
+        if (operand == std::string::npos) continue;
+        size_t last = i;
+        while (last > operand && (!t[last - 1].significant() || t[last - 1].isWord("not"))) --last;
+        before[operand].prepend(QStringLiteral("CAST("));
+        after[last - 1] += QStringLiteral(" AS citext)");
+        added = true;
+    }
     int parameter = 0;
     for (size_t i = 0; i < t.size(); ++i) {
         Token& tok = t[i];

@@ -77,12 +77,12 @@ TEST(JetTranslateErrors, UnreadableStatementsNameThemselves) {
 // Many like conditions make the token list grow past its room several times.
 TEST(JetTranslateServer, AddedTokensLeaveTheOthersIntact) {
     QString jet = QStringLiteral("select * from Servizi where Descrizione = 'visita' or Id like '5*' or Prezzo like '1234,50*'");
-    QString server = QStringLiteral("select * from servizi where descrizione = 'visita' or id ilike '5*' "
-                                    "ESCAPE '' or prezzo ilike '1234,50*' ESCAPE ''");
+    QString server = QStringLiteral("select * from servizi where descrizione = 'visita' or CAST(id AS citext) ilike '5*' "
+                                    "ESCAPE '' or CAST(prezzo AS citext) ilike '1234,50*' ESCAPE ''");
     EXPECT_EQ(JetSql::translate(jet, JetSql::Dialect::PostgreSQL), server);
     for (int k = 0; k < 40; ++k) {
         jet += QStringLiteral(" or [S].[Note] not like ? or Ucase(Nome) Like 'A%%' or Nz(x) = 1");
-        server += QStringLiteral(" or \"s\".\"note\" not ilike $%1 ESCAPE '' or upper(nome) "
+        server += QStringLiteral(" or CAST(\"s\".\"note\" AS citext) not ilike $%1 ESCAPE '' or CAST(upper(nome) AS citext) "
                                  "ilike 'A%%' ESCAPE '' or coalesce(x, 0) = 1").arg(k + 1);
     }
     jet += QStringLiteral(" order by Descrizione, Id desc");
@@ -163,6 +163,16 @@ TEST(JetExecution, ConcatenationTakesNullAsEmptyTextAndBindsLooserThanPlus) {
     EXPECT_EQ(c.execute("update Associati set NominativoVisualizzato = Cognome & ' ' & Nome where Id = 1"), 1);
     EXPECT_EQ(c.query("select count(*) as n from Associati where NominativoVisualizzato = 'Rossi' & ' ' & Nome")
                   .value(0, "n").toInt(), 1);
+}
+
+// "like" on a number compares its text, on either engine.
+TEST(JetExecution, LikeOnNumbersComparesTheirText) {
+    TestArchive archive;
+    Connection& c = archive.connection();
+    c.execute("insert into Reparti (Id, Descrizione) values (5, 'a'), (51, 'b'), (15, 'c'), (7, 'd')");
+    EXPECT_EQ(c.query("select count(*) as n from Reparti where Id like '5%'").value(0, "n").toInt(), 2);
+    EXPECT_EQ(c.query("select count(*) as n from Reparti where Reparti.Id not like '%5%' and Id < 10").value(0, "n").toInt(), 1);
+    EXPECT_EQ(c.query("select count(*) as n from Reparti where (Id + 1) like '52' or Descrizione like 'C'").value(0, "n").toInt(), 2);
 }
 
 TEST(JetExecution, LikeIgnoresCaseOfAccentedLetters) {
