@@ -346,7 +346,7 @@ TEST_F(Stampa, WhatCannotBePrintedIsOneItalianMessageAndAFailure) {
 TEST_F(Stampa, HostileRequestsFailWithAMessageOrStayInsideTheLayouts) {
     const QString pdf = out.filePath("ostile.pdf");
     // An amount no receipt can hold in words.
-    t.connection().execute("update Scadenze set Importo = 1e15 where Id = 9");
+    t.connection().execute("update Scadenze set Importo = 2e13 where Id = 9");
     ASSERT_TRUE(RequestPrint(3));
     RunResult run = RunStampa({"--pdf", pdf, "--archive", t.archivePath()});
     EXPECT_EQ(run.exitCode, 1);
