@@ -298,7 +298,10 @@ Tokens Trimmed(const Tokens& t) {
 
 // a & b & c -> JetConcat(a, b, c): Jet's "&" takes Null as empty text and
 // binds looser than "+" and the other arithmetic, tighter than comparisons.
-Tokens RewriteConcat(const Tokens& t, const std::vector<size_t>& match, size_t begin, size_t end, JetSql::Dialect dialect) {
+// amps[i]: how many "&" come before token i, so that a group without one is
+// copied as it is instead of rewritten level by level.
+Tokens RewriteConcat(const Tokens& t, const std::vector<size_t>& match, const std::vector<int>& amps, size_t begin, size_t end,
+                     JetSql::Dialect dialect) {
     Tokens out, current;
     std::vector<Tokens> operands;
     auto flush = [&] {
@@ -320,13 +323,19 @@ Tokens RewriteConcat(const Tokens& t, const std::vector<size_t>& match, size_t b
                 }
             };
             if (dialect == JetSql::Dialect::PostgreSQL) {
-                // The server's concat() takes Null as empty text too, but gives
-                // '' where Jet gives Null: only Nulls alone.
-                out.push_back({Token::Word, QStringLiteral("(CASE WHEN num_nonnulls(")});
-                arguments();
-                out.push_back({Token::Word, QStringLiteral(") = 0 THEN NULL ELSE concat(")});
-                arguments();
-                out.push_back({Token::Word, QStringLiteral(") END)")});
+                // Null only when every part is Null, else the parts with Null
+                // as empty text. Each part is written once: repeating them
+                // (once to count the Nulls, once to join) doubled the text at
+                // every nested "&", exponentially.
+                out.push_back({Token::Word, QStringLiteral("(SELECT CASE WHEN num_nonnulls(VARIADIC jet_concat.parts) = 0 THEN NULL "
+                                                           "ELSE array_to_string(jet_concat.parts, '') END FROM (SELECT ARRAY[")});
+                for (size_t k = 0; k < operands.size(); ++k) {
+                    out.push_back({Token::Word, k ? QStringLiteral(", CAST(") : QStringLiteral("CAST(")});
+                    const Tokens operand = Trimmed(operands[k]);
+                    out.insert(out.end(), operand.begin(), operand.end());
+                    out.push_back({Token::Word, QStringLiteral(" AS text)")});
+                }
+                out.push_back({Token::Word, QStringLiteral("]) AS jet_concat(parts))")});
             } else {
                 out.push_back({Token::Word, QStringLiteral("JetConcat")});
                 out.push_back({Token::Op, QStringLiteral("(")});
@@ -344,8 +353,12 @@ Tokens RewriteConcat(const Tokens& t, const std::vector<size_t>& match, size_t b
         if (tok.isOp("(")) {
             const size_t j = std::min(match[i], end);
             current.push_back(tok);
-            const Tokens inner = RewriteConcat(t, match, i + 1, j, dialect);
-            current.insert(current.end(), inner.begin(), inner.end());
+            if (amps[j] == amps[i + 1]) {
+                current.insert(current.end(), t.begin() + i + 1, t.begin() + j);
+            } else {
+                const Tokens inner = RewriteConcat(t, match, amps, i + 1, j, dialect);
+                current.insert(current.end(), inner.begin(), inner.end());
+            }
             if (j < end) current.push_back(t[j]);
             i = j;
             afterTop = false;
@@ -749,6 +762,14 @@ size_t LikeOperandStart(const Tokens& t, const std::vector<size_t>& openOf, size
         }
         return std::string::npos;
     };
+    // A word the rewrites wrote (a whole expression's end) is no name.
+    auto isName = [&](size_t i) {
+        if (t[i].kind == Token::Bracket) return true;
+        if (t[i].kind != Token::Word || t[i].text.isEmpty() || !IsWordStart(t[i].text[0])) return false;
+        for (QChar c : t[i].text)
+            if (!IsWordPart(c)) return false;
+        return true;
+    };
     size_t p = prevSig(like);
     if (p != std::string::npos && t[p].isWord("not")) p = prevSig(p);
     if (p == std::string::npos) return p;
@@ -756,16 +777,15 @@ size_t LikeOperandStart(const Tokens& t, const std::vector<size_t>& openOf, size
         const size_t open = openOf[p];
         if (open >= t.size()) return std::string::npos;
         const size_t name = prevSig(open);
-        const bool called = name != std::string::npos && t[name].kind == Token::Word && !EndsConcatOperand(t[name]);
+        const bool called = name != std::string::npos && isName(name) && t[name].kind == Token::Word && !EndsConcatOperand(t[name]);
         return called ? name : open;
     }
-    if ((t[p].kind != Token::Word && t[p].kind != Token::Bracket) || EndsConcatOperand(t[p]) || t[p].isWord("null"))
-        return std::string::npos;
+    if (!isName(p) || EndsConcatOperand(t[p]) || t[p].isWord("null")) return std::string::npos;
     size_t start = p;
     // a.b.c
     for (size_t dot = prevSig(start); dot != std::string::npos && t[dot].isOp(".");) {
         const size_t q = prevSig(dot);
-        if (q == std::string::npos || (t[q].kind != Token::Word && t[q].kind != Token::Bracket)) break;
+        if (q == std::string::npos || !isName(q)) break;
         start = q;
         dot = prevSig(start);
     }
@@ -899,7 +919,9 @@ QString translate(const QString& jetStatement, Dialect dialect) {
     Tokens tokens = Tokenize(jetStatement);
     CheckNesting(tokens, jetStatement);
     RewriteSimple(tokens, jetStatement, dialect);
-    tokens = RewriteConcat(tokens, MatchParens(tokens), 0, tokens.size(), dialect);
+    std::vector<int> amps(tokens.size() + 1, 0);
+    for (size_t i = 0; i < tokens.size(); ++i) amps[i + 1] = amps[i] + (tokens[i].isOp("&") ? 1 : 0);
+    if (amps.back() > 0) tokens = RewriteConcat(tokens, MatchParens(tokens), amps, 0, tokens.size(), dialect);
     RewriteUpdateJoin(tokens, jetStatement);
     RewriteTop(tokens, jetStatement);
     RewriteDefinitions(tokens, dialect);

@@ -90,6 +90,15 @@ TEST(JetTranslateServer, AddedTokensLeaveTheOthersIntact) {
     EXPECT_EQ(JetSql::translate(jet, JetSql::Dialect::PostgreSQL).toStdString(), server.toStdString());
 }
 
+// Nested "&" write each part once on the server: the text grows with the
+// nesting, not twice per level (60 levels were 2^60 parts).
+TEST(JetTranslateServer, NestedConcatenationStaysLinear) {
+    QString jet = QStringLiteral("select ");
+    for (int k = 0; k < 60; ++k) jet += QStringLiteral("Nome & (");
+    jet += QStringLiteral("Cognome") + QString(60, u')') + QStringLiteral(" from Associati");
+    EXPECT_LT(JetSql::translate(jet, JetSql::Dialect::PostgreSQL).size(), 60 * 250);
+}
+
 // Hostile depth is refused before any rewrite recurses on it; a depth the
 // program could write still translates, with every LIMIT in its place.
 TEST(JetTranslateErrors, DeepNestingIsRefused) {
@@ -159,6 +168,14 @@ TEST(JetExecution, ConcatenationTakesNullAsEmptyTextAndBindsLooserThanPlus) {
     EXPECT_TRUE(r.value(1, "Solo").isNull());  // Null only when every part is Null
     EXPECT_EQ(r.value(2, "N").toString(), "Verdi Anna");
     EXPECT_EQ(r.value(0, "P").toString(), "33");
+    // Nested, with a parameter and a number among the parts.
+    const QueryResult nested = c.query("select Id, Cognome & (? & (Nome & (Id + 1))) as N, Nome & (Nome & Nome) as Nulla "
+                                       "from Associati where Cognome & Nome like 'verdi%' or Id = 2 order by Id",
+                                       {QStringLiteral("-")});
+    ASSERT_EQ(nested.rows.size(), 2);
+    EXPECT_EQ(nested.value(0, "N").toString(), "-3");
+    EXPECT_TRUE(nested.value(0, "Nulla").isNull());
+    EXPECT_EQ(nested.value(1, "N").toString(), "Verdi-Anna4");
     // In a condition and in an update.
     EXPECT_EQ(c.execute("update Associati set NominativoVisualizzato = Cognome & ' ' & Nome where Id = 1"), 1);
     EXPECT_EQ(c.query("select count(*) as n from Associati where NominativoVisualizzato = 'Rossi' & ' ' & Nome")
