@@ -1069,10 +1069,11 @@ bool Dataset::writeUpdate() {
 }
 
 QString Dataset::unchangedCondition(int c, QVariantList& params) const {
-    // Holding what was read, or already what is being written (then the
-    // other workstation made the same change: nothing to lose).
-    QString either = u'(' + sameCondition(c, original_[c], params) + QStringLiteral(" OR ");
-    return either + sameCondition(c, StorageValue(columns_[c].type, buffer_[c]), params) + u')';
+    // Only what was read. A row that "already holds what is being written"
+    // is not the same thing: two workstations adding 1 to the 0 they both
+    // read would both succeed and leave 1. A changed column is a conflict
+    // whatever its new value; the record window reloads and re-applies.
+    return sameCondition(c, original_[c], params);
 }
 
 QString Dataset::sameCondition(int c, const QVariant& old, QVariantList& params) const {
