@@ -155,3 +155,45 @@ void BM_EditPost(benchmark::State& state) {
 BENCHMARK(BM_EditPost)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// Translation grows with the length of the statement, not with its square:
+// nested top-1 subselects up to the nesting limit, and a flat chain of like
+// conditions (each adds tokens on the server).
+QString NestedTops(int depth) {
+    QString sql = QStringLiteral("select * from Associati where Id in ");
+    for (int k = 0; k < depth; ++k) sql += QStringLiteral("(select top 1 Id from Associati where Id in ");
+    return sql + QStringLiteral("(1)") + QString(depth, u')');
+}
+
+void BM_Translate_NestedTops(benchmark::State& state) {
+    const QString sql = NestedTops(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(JetSql::translate(sql, JetSql::Dialect::PostgreSQL));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Translate_NestedTops)->RangeMultiplier(2)->Range(25, 199)->Complexity()->Unit(benchmark::kMicrosecond);
+
+void BM_Translate_ManyLikes(benchmark::State& state) {
+    QString sql = QStringLiteral("select * from Servizi where Id = 0");
+    for (int k = 0; k < state.range(0); ++k) sql += QStringLiteral(" or Descrizione like 'v%' or Id like '5%'");
+    for (auto _ : state) benchmark::DoNotOptimize(JetSql::translate(sql, JetSql::Dialect::PostgreSQL));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Translate_ManyLikes)->RangeMultiplier(4)->Range(16, 4096)->Complexity()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Nested "&" (a & (b & (c ...))): the server form writes each part once.
+void BM_Translate_NestedConcat(benchmark::State& state) {
+    QString sql = QStringLiteral("select ");
+    for (int k = 0; k < state.range(0); ++k) sql += QStringLiteral("Nome & (");
+    sql += QStringLiteral("Cognome") + QString(int(state.range(0)), u')') + QStringLiteral(" from Associati");
+    for (auto _ : state) benchmark::DoNotOptimize(JetSql::translate(sql, JetSql::Dialect::PostgreSQL));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Translate_NestedConcat)->RangeMultiplier(2)->Range(8, 128)->Complexity()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -41,6 +41,16 @@ void ShowServiceCopies(const ServiceReference& reference, qint64 id, const QVari
         RequeryAndRelocate(services, QStringLiteral("Id"));
         return;
     }
+    if (services.state() == Dataset::State::Edit) {
+        // The row being edited takes what was just stored (the copy among it)
+        // as what it read, so that its save is not refused as a change made
+        // elsewhere; what was typed stays.
+        try {
+            for (const Dataset::FieldConflict& c : services.refreshEditedRow()) services.setField(c.field, c.mine);
+        } catch (const DatabaseError& e) {
+            qWarning("%s", e.what());  // deleted meanwhile: its save will say so
+        }
+    }
     if (!services.isEmpty() && services.field(Column(reference.keyColumn)).toLongLong() == id) {
         services.setField(Column(reference.copyColumn), copy);
         if (copy.isNull()) services.setField(Column(reference.keyColumn), QVariant());

@@ -209,7 +209,8 @@ void TfrmCalendario::spdAnnullaClick() {
 void TfrmCalendario::DBLookupComboBox1Click() {
     Dataset& members = *form_DB->TableAssociati;
     Dataset& calendar = *dataset();
-    if (members.isEmpty() || members.isNull(QStringLiteral("Nominativo"))) {
+    // A person has no company name ("Nominativo"): the key tells a member.
+    if (members.isEmpty() || members.field(QStringLiteral("Id")).toLongLong() <= 0) {
         // Nothing changes: the box shows the entry's member again.
         DBLookupComboBox1->setKeyValue(calendar.field(QStringLiteral("Associato_ID")));
         return;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <optional>
 
 // One stored value in 8 bytes: a 4-bit kind and a 60-bit payload. Texts,
@@ -625,6 +626,29 @@ const QString& Dataset::folded(int storageRow, int column) {
     return cache[storageRow];
 }
 
+std::vector<int> Dataset::positionsInTextOrder(int column) {
+    std::vector<int> order(view_.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (column < 0 || column >= int(columns_.size())) return order;
+    const size_t n = columns_.size();
+    auto text = [&](int storageRow) {
+        const Cell& c = cells_[size_t(storageRow) * n + column];
+        return c.tag() == Cell::Text ? QString::fromUtf8(arena_.data() + c.off(), c.len()) : QString();
+    };
+    if (!view_.empty()) folded(view_.front(), column);  // fills the column's cache once
+    const std::vector<QString>& keys = foldCache_[column];
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int ra = view_[a], rb = view_[b];
+        const bool ta = cells_[size_t(ra) * n + column].tag() == Cell::Text;
+        const bool tb = cells_[size_t(rb) * n + column].tag() == Cell::Text;
+        if (!ta || !tb) return !ta && tb;
+        int c = QStringView(keys[ra]).compare(QStringView(keys[rb]));
+        if (c == 0) c = text(ra).compare(text(rb));
+        return c < 0;
+    });
+    return order;
+}
+
 void Dataset::invalidateCaches(int storageRow) {
     const size_t n = columns_.size();
     for (size_t c = 0; c < n; ++c) {
@@ -1045,10 +1069,11 @@ bool Dataset::writeUpdate() {
 }
 
 QString Dataset::unchangedCondition(int c, QVariantList& params) const {
-    // Holding what was read, or already what is being written (then the
-    // other workstation made the same change: nothing to lose).
-    QString either = u'(' + sameCondition(c, original_[c], params) + QStringLiteral(" OR ");
-    return either + sameCondition(c, StorageValue(columns_[c].type, buffer_[c]), params) + u')';
+    // Only what was read. A row that "already holds what is being written"
+    // is not the same thing: two workstations adding 1 to the 0 they both
+    // read would both succeed and leave 1. A changed column is a conflict
+    // whatever its new value; the record window reloads and re-applies.
+    return sameCondition(c, original_[c], params);
 }
 
 QString Dataset::sameCondition(int c, const QVariant& old, QVariantList& params) const {

@@ -83,6 +83,10 @@ public:
     // inserted, while in insert state.
     QVariant valueAt(int row, int column) const;
     Bookmark bookmarkAt(int row) const;
+    // The visible rows' positions in the order a list of choices shows them:
+    // by the column's text with case and accents ignored (SortKey), empty
+    // values first, ties in visible order. Independent of setSort.
+    std::vector<int> positionsInTextOrder(int column);
     int rowOfBookmark(Bookmark bookmark) const;  // -1 when not visible
 
     State state() const { return state_; }

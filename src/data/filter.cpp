@@ -61,16 +61,31 @@ private:
         return left;
     }
 
+    // Each "not" and "(" is one level of recursion here, in the evaluation
+    // and in freeing the tree: a hostile depth would overflow the stack.
+    static constexpr int MaxDepth = 200;
+
+    struct Level {
+        explicit Level(FilterParser& p) : parser(p) {
+            if (++parser.depth_ > MaxDepth)
+                parser.fail(QStringLiteral("troppi livelli annidati (più di %1)").arg(MaxDepth));
+        }
+        ~Level() { --parser.depth_; }
+        FilterParser& parser;
+    };
+
     std::unique_ptr<FilterNode> parseFactor() {
         skipBlanks();
         if (pos_ >= text_.size()) fail(QStringLiteral("condizione mancante alla fine"));
         if (keyword("not")) {
+            Level level(*this);
             auto node = std::make_unique<FilterNode>();
             node->kind = FilterNode::Kind::Not;
             node->children.push_back(parseFactor());
             return node;
         }
         if (text_[pos_] == u'(') {
+            Level level(*this);
             ++pos_;
             auto inner = parseOr();
             skipBlanks();
@@ -183,6 +198,7 @@ private:
 
     const QString& text_;
     int pos_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace

@@ -136,38 +136,101 @@ size_t NextSig(const Tokens& t, size_t i) {
     return i;
 }
 
-void RewriteTop(Tokens& t, const QString& sql) {
+// For each "(" the index of the ")" that closes it, or t.size(); computed
+// once so that nested groups cost one pass, not one pass per level.
+std::vector<size_t> MatchParens(const Tokens& t) {
+    std::vector<size_t> match(t.size(), t.size());
+    std::vector<size_t> open;
     for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].isOp("(")) {
+            open.push_back(i);
+        } else if (t[i].isOp(")") && !open.empty()) {
+            match[open.back()] = i;
+            open.pop_back();
+        }
+    }
+    return match;
+}
+
+// No statement the program writes comes near this; a deeper one is hostile
+// or broken, and the rewrites and the engines' own parsers recurse on it.
+constexpr int MaxNesting = 200;
+
+void CheckNesting(const Tokens& t, const QString& sql) {
+    int depth = 0;
+    for (const Token& tok : t) {
+        if (tok.isOp("(") && ++depth > MaxNesting)
+            throw DatabaseError(QStringLiteral("Istruzione SQL troppo annidata: più di %1 livelli di parentesi").arg(MaxNesting), sql);
+        if (tok.isOp(")") && depth > 0) --depth;
+    }
+}
+
+// select [distinct] top N ... -> select [distinct] ... LIMIT N, the limit at
+// the end of the select: the parenthesis that encloses it, a ";" beside it,
+// or the end. One pass; the tokens are rebuilt once at the end.
+void RewriteTop(Tokens& t, const QString& sql) {
+    const size_t n = t.size();
+    std::vector<bool> drop(n, false);
+    std::vector<Tokens> before(n + 1);
+    struct Pending {
+        size_t select;
+        QString count;
+    };
+    std::vector<std::vector<Pending>> groups(1);
+    bool any = false;
+    auto resolve = [&](std::vector<Pending>& pending, size_t end) {
+        for (const Pending& p : pending) {
+            // Keep trailing blanks after the limit.
+            size_t insertAt = end;
+            while (insertAt > p.select + 1 && (drop[insertAt - 1] || !t[insertAt - 1].significant())) --insertAt;
+            before[insertAt].insert(before[insertAt].end(),
+                                    {Token{Token::Space, QStringLiteral(" ")}, Token{Token::Word, QStringLiteral("LIMIT")},
+                                     Token{Token::Space, QStringLiteral(" ")}, Token{Token::Number, p.count}});
+        }
+        pending.clear();
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (drop[i]) continue;
+        if (t[i].isOp("(")) {
+            groups.emplace_back();
+            continue;
+        }
+        if (t[i].isOp(")")) {
+            resolve(groups.back(), i);
+            if (groups.size() > 1) groups.pop_back();
+            continue;
+        }
+        if (t[i].isOp(";")) {
+            resolve(groups.back(), i);
+            continue;
+        }
         if (!t[i].isWord("select")) continue;
         size_t j = NextSig(t, i + 1);
-        if (j < t.size() && (t[j].isWord("distinct") || t[j].isWord("all") || t[j].isWord("distinctrow")))
-            j = NextSig(t, j + 1);
-        if (j >= t.size() || !t[j].isWord("top")) continue;
+        if (j < n && (t[j].isWord("distinct") || t[j].isWord("all") || t[j].isWord("distinctrow"))) j = NextSig(t, j + 1);
+        if (j >= n || !t[j].isWord("top")) continue;
         size_t k = NextSig(t, j + 1);
-        if (k >= t.size() || t[k].kind != Token::Number)
-            throw DatabaseError(QStringLiteral("TOP senza numero nell'istruzione SQL"), sql);
+        if (k >= n || t[k].kind != Token::Number) throw DatabaseError(QStringLiteral("TOP senza numero nell'istruzione SQL"), sql);
         size_t after = NextSig(t, k + 1);
-        if (after < t.size() && t[after].isWord("percent"))
+        if (after < n && t[after].isWord("percent"))
             throw DatabaseError(QStringLiteral("TOP ... PERCENT non è supportato"), sql);
-        const QString count = t[k].text;
         size_t eraseEnd = k + 1;
-        if (eraseEnd < t.size() && t[eraseEnd].kind == Token::Space) ++eraseEnd;
-        t.erase(t.begin() + j, t.begin() + eraseEnd);
-        // The select ends at the parenthesis that encloses it, or at the end.
-        int depth = 0;
-        size_t end = i + 1;
-        for (; end < t.size(); ++end) {
-            if (t[end].isOp("(")) ++depth;
-            else if (t[end].isOp(")")) {
-                if (--depth < 0) break;
-            } else if (depth == 0 && t[end].isOp(";")) break;
-        }
-        // Keep trailing blanks after the limit.
-        size_t insertAt = end;
-        while (insertAt > i + 1 && !t[insertAt - 1].significant()) --insertAt;
-        t.insert(t.begin() + insertAt, {Token{Token::Space, QStringLiteral(" ")}, Token{Token::Word, QStringLiteral("LIMIT")},
-                                        Token{Token::Space, QStringLiteral(" ")}, Token{Token::Number, count}});
+        if (eraseEnd < n && t[eraseEnd].kind == Token::Space) ++eraseEnd;
+        for (size_t d = j; d < eraseEnd; ++d) drop[d] = true;
+        groups.back().push_back({i, t[k].text});
+        any = true;
     }
+    if (!any) return;
+    while (!groups.empty()) {
+        resolve(groups.back(), n);
+        groups.pop_back();
+    }
+    Tokens out;
+    out.reserve(n + 8);
+    for (size_t i = 0; i <= n; ++i) {
+        out.insert(out.end(), before[i].begin(), before[i].end());
+        if (i < n && !drop[i]) out.push_back(std::move(t[i]));
+    }
+    t = std::move(out);
 }
 
 void RewriteSimple(Tokens& t, const QString& sql, JetSql::Dialect dialect) {
@@ -235,7 +298,10 @@ Tokens Trimmed(const Tokens& t) {
 
 // a & b & c -> JetConcat(a, b, c): Jet's "&" takes Null as empty text and
 // binds looser than "+" and the other arithmetic, tighter than comparisons.
-Tokens RewriteConcat(const Tokens& t, size_t begin, size_t end, JetSql::Dialect dialect) {
+// amps[i]: how many "&" come before token i, so that a group without one is
+// copied as it is instead of rewritten level by level.
+Tokens RewriteConcat(const Tokens& t, const std::vector<size_t>& match, const std::vector<int>& amps, size_t begin, size_t end,
+                     JetSql::Dialect dialect) {
     Tokens out, current;
     std::vector<Tokens> operands;
     auto flush = [&] {
@@ -257,13 +323,19 @@ Tokens RewriteConcat(const Tokens& t, size_t begin, size_t end, JetSql::Dialect 
                 }
             };
             if (dialect == JetSql::Dialect::PostgreSQL) {
-                // The server's concat() takes Null as empty text too, but gives
-                // '' where Jet gives Null: only Nulls alone.
-                out.push_back({Token::Word, QStringLiteral("(CASE WHEN num_nonnulls(")});
-                arguments();
-                out.push_back({Token::Word, QStringLiteral(") = 0 THEN NULL ELSE concat(")});
-                arguments();
-                out.push_back({Token::Word, QStringLiteral(") END)")});
+                // Null only when every part is Null, else the parts with Null
+                // as empty text. Each part is written once: repeating them
+                // (once to count the Nulls, once to join) doubled the text at
+                // every nested "&", exponentially.
+                out.push_back({Token::Word, QStringLiteral("(SELECT CASE WHEN num_nonnulls(VARIADIC jet_concat.parts) = 0 THEN NULL "
+                                                           "ELSE array_to_string(jet_concat.parts, '') END FROM (SELECT ARRAY[")});
+                for (size_t k = 0; k < operands.size(); ++k) {
+                    out.push_back({Token::Word, k ? QStringLiteral(", CAST(") : QStringLiteral("CAST(")});
+                    const Tokens operand = Trimmed(operands[k]);
+                    out.insert(out.end(), operand.begin(), operand.end());
+                    out.push_back({Token::Word, QStringLiteral(" AS text)")});
+                }
+                out.push_back({Token::Word, QStringLiteral("]) AS jet_concat(parts))")});
             } else {
                 out.push_back({Token::Word, QStringLiteral("JetConcat")});
                 out.push_back({Token::Op, QStringLiteral("(")});
@@ -279,14 +351,14 @@ Tokens RewriteConcat(const Tokens& t, size_t begin, size_t end, JetSql::Dialect 
     for (size_t i = begin; i < end; ++i) {
         const Token& tok = t[i];
         if (tok.isOp("(")) {
-            size_t j = i + 1;
-            for (int depth = 0; j < end; ++j) {
-                if (t[j].isOp("(")) ++depth;
-                else if (t[j].isOp(")") && depth-- == 0) break;
-            }
+            const size_t j = std::min(match[i], end);
             current.push_back(tok);
-            const Tokens inner = RewriteConcat(t, i + 1, j, dialect);
-            current.insert(current.end(), inner.begin(), inner.end());
+            if (amps[j] == amps[i + 1]) {
+                current.insert(current.end(), t.begin() + i + 1, t.begin() + j);
+            } else {
+                const Tokens inner = RewriteConcat(t, match, amps, i + 1, j, dialect);
+                current.insert(current.end(), inner.begin(), inner.end());
+            }
             if (j < end) current.push_back(t[j]);
             i = j;
             afterTop = false;
@@ -620,16 +692,6 @@ void RewriteDefinitions(Tokens& t, JetSql::Dialect dialect) {
 }
 
 
-// Index of the ")" that closes the "(" at open, or t.size().
-size_t ClosingParen(const Tokens& t, size_t open) {
-    int depth = 0;
-    for (size_t i = open; i < t.size(); ++i) {
-        if (t[i].isOp("(")) ++depth;
-        else if (t[i].isOp(")") && --depth == 0) return i;
-    }
-    return t.size();
-}
-
 QString ServerName(const QString& name) {
     QString n = name.toLower();
     n.replace(u'"', QLatin1String("\"\""));
@@ -637,7 +699,11 @@ QString ServerName(const QString& name) {
 }
 
 // Nulls sort first as on the file engine (the server puts them last).
+// The additions are collected and the tokens rebuilt once: an insert while
+// walking would move the tokens under the walk.
 void RewriteNullOrder(Tokens& t) {
+    std::vector<const char*> after(t.size(), nullptr);
+    bool any = false;
     for (size_t i = 0; i < t.size(); ++i) {
         if (!t[i].isWord("order")) continue;
         const size_t by = NextSig(t, i + 1);
@@ -645,13 +711,12 @@ void RewriteNullOrder(Tokens& t) {
         int depth = 0;
         bool descending = false, given = false;
         size_t last = by;  // the last significant token of the current item
-        auto close = [&](size_t at) {
+        auto close = [&] {
             if (!given) {
-                t.insert(t.begin() + last + 1, Token{Token::Word, descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST")});
-                ++at;
+                after[last] = descending ? " NULLS LAST" : " NULLS FIRST";
+                any = true;
             }
             descending = given = false;
-            return at;
         };
         size_t k = by + 1;
         for (; k < t.size(); ++k) {
@@ -663,7 +728,7 @@ void RewriteNullOrder(Tokens& t) {
                 --depth;
             } else if (depth == 0) {
                 if (tok.isOp(",")) {
-                    k = close(k);
+                    close();
                     last = k;
                     continue;
                 }
@@ -673,16 +738,97 @@ void RewriteNullOrder(Tokens& t) {
             }
             last = k;
         }
-        if (last > by) close(k);
+        if (last > by) close();
         i = by;
     }
+    if (!any) return;
+    Tokens out;
+    out.reserve(t.size() + 8);
+    for (size_t i = 0; i < t.size(); ++i) {
+        out.push_back(std::move(t[i]));
+        if (after[i]) out.push_back(Token{Token::Word, QString::fromLatin1(after[i])});
+    }
+    t = std::move(out);
+}
+
+// Where the left operand of the "like" at index like begins, when it is a
+// name, a qualified name or a parenthesised or called expression; npos
+// otherwise (a literal is text already).
+size_t LikeOperandStart(const Tokens& t, const std::vector<size_t>& openOf, size_t like) {
+    auto prevSig = [&](size_t i) -> size_t {
+        while (i > 0) {
+            --i;
+            if (t[i].significant()) return i;
+        }
+        return std::string::npos;
+    };
+    // A word the rewrites wrote (a whole expression's end) is no name.
+    auto isName = [&](size_t i) {
+        if (t[i].kind == Token::Bracket) return true;
+        if (t[i].kind != Token::Word || t[i].text.isEmpty() || !IsWordStart(t[i].text[0])) return false;
+        for (QChar c : t[i].text)
+            if (!IsWordPart(c)) return false;
+        return true;
+    };
+    size_t p = prevSig(like);
+    if (p != std::string::npos && t[p].isWord("not")) p = prevSig(p);
+    if (p == std::string::npos) return p;
+    if (t[p].isOp(")")) {
+        const size_t open = openOf[p];
+        if (open >= t.size()) return std::string::npos;
+        const size_t name = prevSig(open);
+        const bool called = name != std::string::npos && isName(name) && t[name].kind == Token::Word && !EndsConcatOperand(t[name]);
+        return called ? name : open;
+    }
+    if (!isName(p) || EndsConcatOperand(t[p]) || t[p].isWord("null")) return std::string::npos;
+    size_t start = p;
+    // a.b.c
+    for (size_t dot = prevSig(start); dot != std::string::npos && t[dot].isOp(".");) {
+        const size_t q = prevSig(dot);
+        if (q == std::string::npos || !isName(q)) break;
+        start = q;
+        dot = prevSig(start);
+    }
+    return start;
 }
 
 // The server's spelling of what the file engine reads through its own
 // functions: names in lower case, "?" numbered, like without regard to
 // case and without an escape character, Jet's functions in the server's terms.
+// Tokens are only replaced in place; what is added goes into before/after
+// and the tokens are rebuilt once at the end, so no reference into t is
+// ever held across a change of its size.
 void RewriteForServer(Tokens& t, const QString& sql) {
     auto word = [](const QString& text) { return Token{Token::Word, text}; };
+    const std::vector<size_t> match = MatchParens(t);
+    std::vector<size_t> openOf(t.size(), t.size());
+    for (size_t i = 0; i < t.size(); ++i)
+        if (match[i] < t.size()) openOf[match[i]] = i;
+    // Whether a group has a "," of its own (not one of a group inside it).
+    std::vector<bool> hasComma(t.size(), false);
+    {
+        std::vector<size_t> open;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i].isOp("(")) open.push_back(i);
+            else if (t[i].isOp(")") && !open.empty()) open.pop_back();
+            else if (t[i].isOp(",") && !open.empty()) hasComma[open.back()] = true;
+        }
+    }
+    std::vector<QString> before(t.size()), after(t.size());
+    bool added = false;
+    // A number or date compared as its text, as on the file engine; citext
+    // keeps a text column's comparison without regard to case. Found before
+    // anything is rewritten, on the statement's own tokens.
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].isWord("like")) continue;
+        const size_t operand = LikeOperandStart(t, openOf, i);
+        if (operand == std::string::npos) continue;
+        size_t last = i;
+        while (last > operand && (!t[last - 1].significant() || t[last - 1].isWord("not"))) --last;
+        before[operand].prepend(QStringLiteral("CAST("));
+        after[last - 1] += QStringLiteral(" AS citext)");
+        added = true;
+    }
     int parameter = 0;
     for (size_t i = 0; i < t.size(); ++i) {
         Token& tok = t[i];
@@ -698,14 +844,18 @@ void RewriteForServer(Tokens& t, const QString& sql) {
         const size_t next = NextSig(t, i + 1);
         const bool call = next < t.size() && t[next].isOp("(") && !(i > 0 && t[i - 1].isOp("."));
         if (tok.isWord("like")) {
-            tok.text = QStringLiteral("ILIKE");
+            tok.text = QStringLiteral("ilike");
             // A literal or parameter pattern: no escape character, as on the file engine.
             const size_t pattern = next;
-            const size_t after = pattern < t.size() ? NextSig(t, pattern + 1) : t.size();
+            const size_t afterPattern = pattern < t.size() ? NextSig(t, pattern + 1) : t.size();
             if (pattern < t.size() && (t[pattern].kind == Token::String || t[pattern].isOp("?")) &&
-                !(after < t.size() && t[after].isWord("escape")))
-                t.insert(t.begin() + pattern + 1, word(QStringLiteral(" ESCAPE ''")));
-        } else if (tok.isWord("is")) {
+                !(afterPattern < t.size() && t[afterPattern].isWord("escape"))) {
+                after[pattern] += QStringLiteral(" ESCAPE ''");
+                added = true;
+            }
+            continue;
+        }
+        if (tok.isWord("is")) {
             // "a IS b" compares with Nulls equal on the file engine.
             size_t k = next;
             const bool negated = k < t.size() && t[k].isWord("not");
@@ -718,7 +868,7 @@ void RewriteForServer(Tokens& t, const QString& sql) {
                 if (negated) t[next] = {Token::Space, QString()};
             }
         } else if (call) {
-            const size_t close = ClosingParen(t, next);
+            const size_t close = match[next];
             if (close >= t.size()) throw DatabaseError(QStringLiteral("Parentesi non chiusa nell'istruzione SQL"), sql);
             const bool noArguments = NextSig(t, next + 1) == close;
             static const char* renamed[][2] = {{"ucase", "upper"}, {"lcase", "lower"}, {"len", "length"}};
@@ -735,15 +885,8 @@ void RewriteForServer(Tokens& t, const QString& sql) {
             if (done) continue;
             if (tok.isWord("nz")) {
                 // Nz(x) is x, or 0 for Null.
-                int depth = 0;
-                bool second = false;
-                for (size_t k = next + 1; k < close; ++k) {
-                    if (t[k].isOp("(")) ++depth;
-                    else if (t[k].isOp(")")) --depth;
-                    else if (depth == 0 && t[k].isOp(",")) second = true;
-                }
                 tok.text = QStringLiteral("coalesce");
-                if (!second) t[close] = word(QStringLiteral(", 0)"));
+                if (!hasComma[next]) t[close] = word(QStringLiteral(", 0)"));
             } else if (noArguments && (tok.isWord("now") || tok.isWord("date"))) {
                 // The workstation's clock, as on the file engine.
                 const QDateTime when = tok.isWord("now") ? Now() : Today();
@@ -757,6 +900,15 @@ void RewriteForServer(Tokens& t, const QString& sql) {
         // Plain names fold to lower case on the server; accented ones do not by themselves.
         tok.text = tok.text.toLower();
     }
+    if (!added) return;
+    Tokens out;
+    out.reserve(t.size() * 2);
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!before[i].isEmpty()) out.push_back(word(before[i]));
+        out.push_back(std::move(t[i]));
+        if (!after[i].isEmpty()) out.push_back(word(after[i]));
+    }
+    t = std::move(out);
 }
 
 }  // namespace
@@ -765,8 +917,11 @@ namespace JetSql {
 
 QString translate(const QString& jetStatement, Dialect dialect) {
     Tokens tokens = Tokenize(jetStatement);
+    CheckNesting(tokens, jetStatement);
     RewriteSimple(tokens, jetStatement, dialect);
-    tokens = RewriteConcat(tokens, 0, tokens.size(), dialect);
+    std::vector<int> amps(tokens.size() + 1, 0);
+    for (size_t i = 0; i < tokens.size(); ++i) amps[i + 1] = amps[i] + (tokens[i].isOp("&") ? 1 : 0);
+    if (amps.back() > 0) tokens = RewriteConcat(tokens, MatchParens(tokens), amps, 0, tokens.size(), dialect);
     RewriteUpdateJoin(tokens, jetStatement);
     RewriteTop(tokens, jetStatement);
     RewriteDefinitions(tokens, dialect);

@@ -140,7 +140,11 @@ void TfrmScadenziario::spdInserisciClick() {
     row.append();
     row.setField(QStringLiteral("Pagato"), false);
     row.setField(QStringLiteral("DataScadenza"), Today());
-    TfrmScadenziarioDettaglio::ChooseService(row);
+    // "Indietro" in the services picker gives the new deadline up.
+    if (!TfrmScadenziarioDettaglio::ChooseService(row)) {
+        row.cancel();
+        return;
+    }
     if (!TfrmScadenziarioDettaglio::StoreNewRow(row, false)) return;
     // The row just stored, by the key the engine gave back: another
     // workstation may have added a row meanwhile.

@@ -202,7 +202,11 @@ bool TfrmScadenziarioDettaglio::AddForMember(qint64 memberId) {
     ds.append();
     ds.setField(QStringLiteral("Associato_ID"), memberId);
     ds.setField(QStringLiteral("Pagato"), false);
-    if (!TakeOnlyService(ds, memberId, true)) ChooseService(ds);
+    // "Indietro" in the services picker gives the new deadline up.
+    if (!TakeOnlyService(ds, memberId, true) && !ChooseService(ds)) {
+        ds.cancel();
+        return false;
+    }
     if (!StoreNewRow(ds, true)) return false;
     ShowNewRow(false);
     return true;

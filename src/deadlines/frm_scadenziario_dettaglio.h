@@ -26,7 +26,8 @@ public:
     // once, with the member's only service (or the service chosen in the
     // services picker when the member has none or several). TableScadenze
     // keeps its statement (the member's deadlines) and ends on the new row.
-    // False when the row could not be stored (the user was told).
+    // False, with nothing stored, when the picker was left with "Indietro"
+    // or the row could not be stored (the user was told).
     bool AddForMember(qint64 memberId);
     // The member record's "Aggiungi quota annuale": as AddForMember, for this
     // year, with the amount of the member's contribution band. The member
@@ -41,7 +42,8 @@ public:
     // telling the user why.
     static bool StoreNewRow(Dataset& ds, bool relocate);
     // The services picker, for a new row: true when a service was chosen and
-    // its key, price and description went into the row.
+    // its key, price and description went into the row; false when the
+    // picker was left with "Indietro" (the caller gives the row up).
     static bool ChooseService(Dataset& row);
 
     // Shows or hides the member lookup with its label.

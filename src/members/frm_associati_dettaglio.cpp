@@ -59,13 +59,6 @@ bool StoreNewRow(Dataset& dataset, const QString& key) {
 
 }  // namespace
 
-const QStringList& MemberColourNames() {
-    static const QStringList names = {"Nero",  "Marrone",    "Verde", "Oliva",  "Blu marino",  "Viola",
-                                      "Verde acqua", "Grigio", "Argento", "Rosso", "Verde lime", "Giallo",
-                                      "Blu",   "Fucsia",     "Verde acqua", "Bianco"};
-    return names;
-}
-
 TfrmAssociatiDettaglio::TfrmAssociatiDettaglio(QWidget* parent)
     : RecordWindow(QStringLiteral("TfrmAssociatiDettaglio"), form_DB->TableAssociati, parent) {
     useSaveAndRelocate(true);
@@ -167,7 +160,6 @@ void TfrmAssociatiDettaglio::buildOtherPage() {
     });
     ColorBox1 = new ColorBox(this);
     ColorBox1->setObjectName(QStringLiteral("ColorBox1"));
-    ColorBox1->setColorNames(MemberColourNames());
     ColorBox1->setMaxVisibleItems(16);
     addControl(ColorBox1, QStringLiteral("Colore visualizzazione"), 5, false);
     addInputs({
@@ -734,9 +726,15 @@ void TfrmAssociatiDettaglio::SpeedButton22Click() {
     if (services.recordCount() == 1) {
         chosen = QStringLiteral("where Id=") + QString::number(services.field(QStringLiteral("Prezziar_ID")).toLongLong());
     } else {
-        if (Form2->Pick()) chosen = ServicesSelection;
+        const bool picked = Form2->Pick();
+        if (picked) chosen = ServicesSelection;
         form_DB->Table1->setFilter(QStringLiteral("Annullato = false"));
         Form2->clearSearchBoxes();
+        // "Indietro" in the services picker gives the new deadline up.
+        if (!picked) {
+            deadlines.cancel();
+            return;
+        }
     }
     if (!chosen.isEmpty()) {
         const QueryResult service = form_DB->Connessione.query(QStringLiteral("SELECT * FROM prezziar ") + chosen);

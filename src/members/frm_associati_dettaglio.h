@@ -10,9 +10,6 @@ class DBLookupComboBox;
 class QPushButton;
 struct StoredColumn;
 
-// The Italian names of the 16 standard colours, in the colour box's order.
-const QStringList& MemberColourNames();
-
 // "Associati / Assistiti": one member with every page (personal data,
 // services, files, deadlines, calendar, other data). The row is saved on
 // leaving, on a page change and before printing.

@@ -21,7 +21,6 @@ TfrmCategorieAssociati::TfrmCategorieAssociati(QWidget* parent)
                 .required = "Attenzione manca la Descrizione", .caption = "Messaggio di Errore"}});
     ColorBox1 = new ColorBox(this);
     ColorBox1->setObjectName(QStringLiteral("ColorBox1"));
-    ColorBox1->setColorNames(MemberColourNames());
     ColorBox1->setMaxVisibleItems(16);
     addControl(ColorBox1, QStringLiteral("Colore visualizzazione"), 0, false);
     connect(ColorBox1, &ColorBox::colorChosen, this, [this] {

@@ -40,12 +40,15 @@ QString Hundreds(int n) {
         if (h > 0 && rest / 10 == 8) words.chop(1);
         words += t + QString::fromLatin1(units[u]);
     } else {
+        // "centotto"
+        if (h > 0 && rest == 8) words.chop(1);
         words += QString::fromLatin1(units[rest]);
     }
     return words;
 }
 
-QString IntegerInWords(qint64 n) {
+// 0..999.999.999.999 in words; the accent of a final "tre" is added by the caller.
+QString PlainIntegerInWords(qint64 n) {
     if (n == 0) return QStringLiteral("zero");
     struct Scale {
         qint64 size;
@@ -58,10 +61,15 @@ QString IntegerInWords(qint64 n) {
         n %= s.size;
         if (count == 0) continue;
         if (count == 1) words += QString::fromLatin1(s.one);
-        else words += IntegerInWords(count) + QString::fromLatin1(s.many);
+        else words += PlainIntegerInWords(count) + QString::fromLatin1(s.many);
     }
-    words += Hundreds(int(n));
-    // "ventitré", "centotré": a final "tre" of a compound takes the accent.
+    return words + Hundreds(int(n));
+}
+
+QString IntegerInWords(qint64 n) {
+    QString words = PlainIntegerInWords(n);
+    // "ventitré", "centotré": a final "tre" of a compound takes the accent
+    // ("ventitremila" does not).
     if (words.endsWith(QStringLiteral("tre")) && words.size() > 3) words.replace(words.size() - 3, 3, QStringLiteral("tré"));
     return words;
 }
@@ -99,6 +107,12 @@ double ParseNumber(const QString& text, bool* ok) {
 }  // namespace
 
 QString AmountInWords(double amount) {
+    // The words go up to the billions: 999.999.999.999,99 is the most a
+    // receipt writes. Beyond that (or not a number at all) nothing is invented.
+    constexpr double maxCents = 99999999999999.0;
+    if (!std::isfinite(amount) || std::fabs(amount) * 100 >= maxCents + 0.5)
+        throw LayoutError(QStringLiteral("L'importo %1 è troppo grande per essere scritto in lettere.")
+                              .arg(std::isfinite(amount) ? Italian().toString(amount, 'f', 2) : QStringLiteral("indicato")));
     const qint64 cents = qint64(std::llround(std::fabs(amount) * 100));
     QString words = IntegerInWords(cents / 100) + QStringLiteral("/") + QString::asprintf("%02d", int(cents % 100));
     return amount < 0 ? QStringLiteral("meno ") + words : words;
@@ -220,8 +234,37 @@ QString Template::soleFormat() const { return soleColumn() >= 0 ? parts_[0].form
 
 // ---- Layout ----
 
+namespace {
+
+// Each level of tables nested in a body multiplies the time the text engine
+// takes to lay it out; no real document comes near this.
+constexpr int MaxTableNesting = 8;
+// Layouts started from layouts started from layouts...
+constexpr int MaxIncludes = 8;
+
+// The body line (0-based) where the tables nest deeper than the limit, or -1.
+int TooDeepTables(const QString& body) {
+    static const QRegularExpression tag(QStringLiteral(R"(<\s*(/?)\s*table\b)"), QRegularExpression::CaseInsensitiveOption);
+    int depth = 0;
+    for (auto it = tag.globalMatch(body); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            if (depth > 0) --depth;
+        } else if (++depth > MaxTableNesting) {
+            return int(body.left(m.capturedStart()).count(u'\n'));
+        }
+    }
+    return -1;
+}
+
+// Only a file name: an include never climbs out of the layouts' folders.
+QString LayoutFileName(const QString& named) { return named.trimmed().section(u'/', -1).section(u'\\', -1); }
+
+}  // namespace
+
 Layout Layout::parse(const QString& text, const QString& fileName, const std::function<QString(const QString&)>& findBase,
-                     int depth) {
+                     const QStringList& including) {
+    const int depth = int(including.size());
     Layout layout;
     layout.fileName = fileName;
     layout.title = QFileInfo(fileName).completeBaseName();
@@ -241,11 +284,19 @@ Layout Layout::parse(const QString& text, const QString& fileName, const std::fu
         const QString value = line.mid(colon + 1).trimmed();
         bool ok = true;
         if (key == u"come") {
-            const QString base = findBase ? findBase(value) : QString();
-            if (base.isEmpty() || depth > 4) throw invalid(i + 1, QStringLiteral("modello \"%1\" non trovato").arg(value));
+            const QString baseName = LayoutFileName(value);
+            QStringList chain = including;
+            chain << fileName;
+            for (const QString& outer : chain)
+                if (outer.compare(baseName, Qt::CaseInsensitive) == 0)
+                    throw invalid(i + 1, QStringLiteral("il modello \"%1\" include se stesso (%2)")
+                                             .arg(baseName, (chain << baseName).join(QStringLiteral(" → "))));
+            if (depth >= MaxIncludes) throw invalid(i + 1, QStringLiteral("più di %1 modelli inclusi uno nell'altro").arg(MaxIncludes));
+            const QString base = findBase && !baseName.isEmpty() ? findBase(baseName) : QString();
+            if (base.isEmpty()) throw invalid(i + 1, QStringLiteral("modello \"%1\" non trovato").arg(baseName));
             QFile file(base);
-            if (!file.open(QIODevice::ReadOnly)) throw invalid(i + 1, QStringLiteral("modello \"%1\" non leggibile").arg(value));
-            layout = parse(QString::fromUtf8(file.readAll()), value, findBase, depth + 1);
+            if (!file.open(QIODevice::ReadOnly)) throw invalid(i + 1, QStringLiteral("modello \"%1\" non leggibile").arg(baseName));
+            layout = parse(QString::fromUtf8(file.readAll()), baseName, findBase, chain);
             layout.fileName = fileName;
             inheritedColumns = true;
         } else if (key == u"tipo") {
@@ -305,11 +356,16 @@ Layout Layout::parse(const QString& text, const QString& fileName, const std::fu
         } else if (key == u"dettaglio") {
             layout.chartDetail = value;
         } else {
-            throw invalid(i + 1, QStringLiteral("voce \"%1\" sconosciuta").arg(key));
+            // Not quoted: a file that is no layout at all must not be shown.
+            throw invalid(i + 1, QStringLiteral("voce sconosciuta"));
         }
         if (!ok) throw invalid(i + 1, QStringLiteral("valore non valido"));
     }
-    if (i < lines.size()) layout.body = lines.mid(i + 1).join(u'\n');
+    if (i < lines.size()) {
+        layout.body = lines.mid(i + 1).join(u'\n');
+        const int deep = TooDeepTables(layout.body);
+        if (deep >= 0) throw invalid(i + 2 + deep, QStringLiteral("tabelle annidate oltre %1 livelli").arg(MaxTableNesting));
+    }
     if (depth > 0) return layout;
     if (layout.kind == LayoutKind::List && layout.columns.isEmpty()) throw invalid(i, QStringLiteral("nessuna colonna"));
     if ((layout.kind == LayoutKind::Document || layout.kind == LayoutKind::Labels) && layout.body.trimmed().isEmpty())
@@ -352,10 +408,9 @@ Layout Layout::generic(const QString& fileName, const QVector<ColumnInfo>& colum
 }
 
 QString FindLayoutFile(const QString& named, const QString& programFolder) {
-    if (named.trimmed().isEmpty()) return {};
-    if (QFileInfo(named).isFile()) return named;
     // The request may carry another computer's folder, with either separator.
-    const QString fileName = named.section(u'/', -1).section(u'\\', -1);
+    const QString fileName = LayoutFileName(named);
+    if (fileName.isEmpty() || fileName == u"." || fileName == u"..") return {};
     const QString beside = QDir(FindProgramDataFolder(programFolder, QStringLiteral("layouts"))).filePath(fileName);
     if (QFileInfo(beside).isFile()) return beside;
     const QString builtIn = QStringLiteral(":/quorvix/layouts/") + fileName;

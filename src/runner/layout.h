@@ -101,15 +101,17 @@ struct Layout {
     QString chartDetail;     // totals listed by this column under the chart
 
     // "come: Altro.rpt" starts from another layout, which findBase turns
-    // into a path (empty when there is none).
+    // into a path (empty when there is none). including: the layouts that
+    // include this one, outermost first (a loop among them is an error).
     static Layout parse(const QString& text, const QString& fileName,
-                        const std::function<QString(const QString&)>& findBase = {}, int depth = 0);
+                        const std::function<QString(const QString&)>& findBase = {}, const QStringList& including = {});
     static Layout load(const QString& path);
     // Lists every column of a result: the layout of a name we do not know.
     static Layout generic(const QString& fileName, const QVector<ColumnInfo>& columns);
 };
 
-// Where the layout a request names is found: the path itself, else the same
-// file name in the layouts folder beside the program (or the installed one), else among the
-// layouts built into the runner. Empty when none exists.
+// Where the layout a request names is found: its file name (whatever folder
+// the request carries) in the layouts folder beside the program (or the
+// installed one), else among the layouts built into the runner. Nowhere
+// else: a request's name never opens another file. Empty when none exists.
 QString FindLayoutFile(const QString& named, const QString& programFolder);

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -12,6 +13,7 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 
 PreviewWindow::PreviewWindow(const PreparedReport& report, QWidget* parent)
@@ -24,7 +26,17 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, QWidget* parent)
 
     preview_ = new QPrintPreviewWidget(printer_.get(), this);
     setCentralWidget(preview_);
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) { RenderReport(content_, *printer); });
+    connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
+        // An exception must not cross the toolkit's paint: told once, after it.
+        try {
+            RenderReport(content_, *printer);
+        } catch (const LayoutError& e) {
+            const QString message = e.message();
+            QTimer::singleShot(0, this, [message] {
+                dialogs().message(message, QStringLiteral("Stampa"), MsgButtons::Ok, MsgIcon::Error);
+            });
+        }
+    });
     connect(preview_, &QPrintPreviewWidget::previewChanged, this, [this] { updatePageText(); });
 
     QToolBar* bar = addToolBar(QStringLiteral("Anteprima"));
@@ -101,7 +113,11 @@ void PreviewWindow::printReport() {
                           MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
-    RenderReport(content_, target);
+    try {
+        RenderReport(content_, target);
+    } catch (const LayoutError& e) {
+        dialogs().message(e.message(), QStringLiteral("Stampa"), MsgButtons::Ok, MsgIcon::Error);
+    }
 }
 
 void PreviewWindow::saveAsPdf() {
@@ -111,7 +127,15 @@ void PreviewWindow::saveAsPdf() {
     const QString path = dialogs().saveFile(QStringLiteral("Salva in PDF"), QStringLiteral("Documento PDF|*.pdf"), folder,
                                             name + QStringLiteral(".pdf"));
     if (path.isEmpty()) return;
-    if (!WriteReportPdf(content_, path))
+    bool written = false;
+    try {
+        written = WriteReportPdf(content_, path);
+    } catch (const LayoutError& e) {
+        QFile::remove(path);
+        dialogs().message(e.message(), QStringLiteral("Stampa"), MsgButtons::Ok, MsgIcon::Error);
+        return;
+    }
+    if (!written)
         dialogs().message(QStringLiteral("Il file PDF %1 non si può scrivere.").arg(path), QStringLiteral("Stampa"), MsgButtons::Ok,
                           MsgIcon::Error);
 }

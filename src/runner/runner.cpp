@@ -11,13 +11,60 @@
 #include "system.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace {
 
 const QString kProgram = QStringLiteral("Stampa");
+const QString kUsage = QStringLiteral("Uso: Stampa [--pdf FILE.pdf [--archive ARCHIVIO] [--orizzontale] [--tempo-massimo SECONDI]]");
+
+// A printout to PDF runs unattended (scripts, the program's own buttons):
+// whatever its layout does, it ends within its time. The watchdog thread
+// ends the process, because the rendering cannot be interrupted from inside.
+class PdfDeadline {
+public:
+    PdfDeadline(double seconds, std::function<void()> onExpiry)
+        : onExpiry_(std::move(onExpiry)), seconds_(seconds), start_(std::chrono::steady_clock::now()) {
+        thread_ = std::thread([this, seconds] {
+            std::unique_lock lock(mutex_);
+            if (changed_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return finished_; })) return;
+            expired_ = true;
+            onExpiry_();
+            std::fflush(stderr);
+            std::_Exit(1);
+        });
+    }
+    // True when the work finished in time; after that the watchdog is gone.
+    bool finish() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!expired_) finished_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count() <= seconds_;
+    }
+    ~PdfDeadline() { finish(); }
+
+private:
+    std::function<void()> onExpiry_;
+    double seconds_;
+    std::chrono::steady_clock::time_point start_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool finished_ = false;
+    bool expired_ = false;
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -98,15 +145,19 @@ int RunStampa(int argc, char** argv) {
 
     QString pdf, archive;
     bool landscape = false;
+    double timeLimit = 300;  // seconds; the longest real printout takes a few
     QString usage;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
+        bool ok = true;
         if (a == u"--pdf" && i + 1 < args.size()) pdf = args[++i];
         else if (a == u"--archive" && i + 1 < args.size()) archive = args[++i];
         else if (a == u"--orizzontale") landscape = true;
-        else usage = QStringLiteral("Uso: Stampa [--pdf FILE.pdf [--archive ARCHIVIO] [--orizzontale]]");
+        else if (a == u"--tempo-massimo" && i + 1 < args.size()) timeLimit = args[++i].toDouble(&ok), ok = ok && timeLimit >= 0;
+        else ok = false;
+        if (!ok) usage = kUsage;
     }
-    if (toPdf && pdf.isEmpty()) usage = QStringLiteral("Uso: Stampa [--pdf FILE.pdf [--archive ARCHIVIO] [--orizzontale]]");
+    if (toPdf && pdf.isEmpty()) usage = kUsage;
 
     auto fail = [&](const QString& message, const QString& detail, const QString& logFolder) {
         WriteEventLog(logFolder, kProgram, message, detail);
@@ -133,8 +184,25 @@ int RunStampa(int argc, char** argv) {
     try {
         const PreparedReport report(archive, ComputerName, programFolder);
         if (toPdf) {
+            const QString late = QStringLiteral("La stampa ha superato il tempo massimo di %1 secondi ed è stata interrotta.")
+                                     .arg(QLocale().toString(timeLimit));
+            PdfDeadline deadline(timeLimit, [&] {
+                // Nothing half written is left behind.
+                QFile::remove(pdf);
+                WriteEventLog(logFolder, kProgram, late, pdf);
+                std::fprintf(stderr, "%s\n", late.toUtf8().constData());
+            });
             const ReportContent content = report.content(landscape);
-            if (!WriteReportPdf(content, pdf)) return fail(QStringLiteral("Il file PDF %1 non si può scrivere.").arg(pdf), {}, logFolder);
+            bool written = false;
+            try {
+                written = WriteReportPdf(content, pdf);
+            } catch (...) {
+                QFile::remove(pdf);
+                throw;
+            }
+            // Late is late, also when the watchdog had no time to say so.
+            if (!deadline.finish()) return fail(late, pdf, logFolder);
+            if (!written) return fail(QStringLiteral("Il file PDF %1 non si può scrivere.").arg(pdf), {}, logFolder);
             return 0;
         }
         PreviewWindow window(report);
@@ -142,6 +210,8 @@ int RunStampa(int argc, char** argv) {
         return QApplication::exec() == 0 ? 0 : 1;
     } catch (const RunnerError& e) {
         return fail(e.message(), e.detail(), logFolder);
+    } catch (const LayoutError& e) {
+        return fail(e.message(), {}, logFolder);
     } catch (const std::exception& e) {
         return fail(QStringLiteral("La stampa non è riuscita."), QString::fromStdString(e.what()), logFolder);
     }

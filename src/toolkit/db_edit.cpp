@@ -4,6 +4,8 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 bool WritesOnFocusOut(const QFocusEvent* event) {
     return event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
@@ -35,7 +37,24 @@ void DBEdit::load() {
         // shown can be typed back and a typed "." can only mean the decimal comma.
         if (link_.type() == FieldType::Float || link_.type() == FieldType::Currency) shown.remove(u'.');
         if (shown != QLineEdit::text()) setText(shown);
+        // A date with its time needs more room than one without.
+        if (link_.type() == FieldType::DateTime) updateGeometry();
     }
+}
+
+QSize DBEdit::minimumSizeHint() const {
+    QSize size = QLineEdit::minimumSizeHint();
+    if (!link_.dataset() || link_.type() != FieldType::DateTime) return size;
+    QString pattern = QStringLiteral("00/00/0000");
+    if (QLineEdit::text().size() > pattern.size()) pattern = QStringLiteral("00/00/0000 00.00.00");
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QMargins text = textMargins() + contentsMargins();
+    // Two pixels of the line edit's own inner margin on each side, one for the cursor.
+    const int width = fontMetrics().horizontalAdvance(pattern) + text.left() + text.right() + 2 * 2 + 1;
+    const QSize wanted = style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, size.height()), this);
+    size.setWidth(qMax(size.width(), wanted.width()));
+    return size;
 }
 
 void DBEdit::write() {

@@ -33,6 +33,10 @@ public:
     // value is reported to the error handler and false is returned.
     bool updateRecord() { return link_.tryFlush(); }
 
+    // A date input is never narrower than a whole date ("00/00/0000", with
+    // its time when the field holds one) in the box's own font.
+    QSize minimumSizeHint() const override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -309,4 +310,15 @@ void DBGrid::contextMenuEvent(QContextMenuEvent* event) {
     }
     menu_->popup(event->globalPos());
     event->accept();
+}
+
+QSize DBGrid::sizeHint() const {
+    QSize size = QTableView::sizeHint();
+    const QHeaderView* header = horizontalHeader();
+    int width = 2 * frameWidth() + header->length();
+    if (!verticalHeader()->isHidden()) width += verticalHeader()->sizeHint().width();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    size.setWidth(qMax(size.width(), width));
+    return size;
 }

@@ -64,6 +64,10 @@ public:
     // The row drawn highlighted.
     bool isRowMarked(int row) const;
 
+    // Wide enough for every column at its width, so that a window sized to
+    // its contents shows them without sideways scrolling.
+    QSize sizeHint() const override;
+
 signals:
     void titleClicked(int column, const QString& field);
     // Hides QAbstractItemView::doubleClicked(QModelIndex) for connections

@@ -10,6 +10,8 @@
 #include <QScopeGuard>
 #include <QWheelEvent>
 
+#include <vector>
+
 namespace {
 
 // Keys compared the way the program compares values: numbers by value,
@@ -68,6 +70,8 @@ public:
         }
         index_.clear();
         indexed_ = false;
+        order_.clear();
+        ordered_ = false;
         endResetModel();
     }
 
@@ -75,6 +79,8 @@ public:
     void rowsEdited() {
         index_.clear();
         indexed_ = false;
+        order_.clear();
+        ordered_ = false;
         if (rows_ > 0) emit dataChanged(index(0), index(rows_ - 1));
     }
 
@@ -83,12 +89,24 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (!list_ || listColumn_ < 0 || !index.isValid() || index.row() >= rows_) return {};
         if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-        return DisplayText(listType_, list_->valueAt(index.row(), listColumn_));
+        return DisplayText(listType_, list_->valueAt(listRow(index.row()), listColumn_));
+    }
+
+    // Every list of choices is in alphabetical order of its shown text
+    // (case and accents ignored), whatever order its dataset has: the
+    // dataset's row of an item.
+    int listRow(int row) const {
+        if (!ordered_) {
+            order_ = list_ && listColumn_ >= 0 ? list_->positionsInTextOrder(listColumn_) : std::vector<int>();
+            order_.resize(size_t(rows_));  // only a closed list has no order
+            ordered_ = true;
+        }
+        return row >= 0 && row < rows_ ? order_[size_t(row)] : -1;
     }
 
     QVariant keyAt(int row) const {
         if (!list_ || keyColumn_ < 0 || row < 0 || row >= rows_) return {};
-        return list_->valueAt(row, keyColumn_);
+        return list_->valueAt(listRow(row), keyColumn_);
     }
 
     bool sameKey(const QVariant& a, const QVariant& b) const {
@@ -109,7 +127,7 @@ public:
         if (!indexed_) {
             index_.reserve(rows_);
             for (int r = 0; r < rows_; ++r) {
-                const QString k = KeyText(keyType_, list_->valueAt(r, keyColumn_));
+                const QString k = KeyText(keyType_, list_->valueAt(listRow(r), keyColumn_));
                 if (!k.isNull()) index_[k].append(r);
             }
             indexed_ = true;
@@ -122,7 +140,7 @@ public:
     QVariant valueAt(int row, const QString& column) const {
         if (!list_ || row < 0 || row >= rows_) return {};
         const int c = list_->fieldIndex(column);
-        return c < 0 ? QVariant() : list_->valueAt(row, c);
+        return c < 0 ? QVariant() : list_->valueAt(listRow(row), c);
     }
 
 private:
@@ -136,6 +154,8 @@ private:
     int rows_ = 0;
     mutable QHash<QString, QList<int>> index_;
     mutable bool indexed_ = false;
+    mutable std::vector<int> order_;
+    mutable bool ordered_ = false;
 };
 
 DBLookupComboBox::DBLookupComboBox(QWidget* parent)
@@ -262,7 +282,7 @@ void DBLookupComboBox::choose(int row) {
         key_ = key;
     }
     try {
-        list->moveTo(row);
+        list->moveTo(model_->listRow(row));
     } catch (const DatabaseError& error) {
         ReportDataControlError(this, error);
         return;

@@ -9,7 +9,8 @@ class Dataset;
 
 // Lookup box: its items are the visible rows of a list dataset (shown
 // through a model over the dataset, so a long list costs nothing until it is
-// looked at), showing `listField`; the bound field stores `keyField`.
+// looked at), showing `listField` in alphabetical order (case and accents
+// ignored, whatever the dataset's own order); the bound field stores `keyField`.
 //
 // Choosing an item (mouse, arrows, type-ahead): puts the bound dataset in
 // edit, sets the field to the row's key, moves the list dataset's cursor to

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QKeyEvent>
+#include <QMargins>
 #include <QPointer>
 
 #include <stdexcept>
@@ -99,6 +100,40 @@ void Form::requestHelp()
         handler(helpContext_);
 }
 
+namespace {
+
+// The window manager's frame (title bar, borders) around a window; known
+// only once the window has been shown.
+QMargins FrameOf(const QWidget* window)
+{
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+bool HasFrame(const QWidget* window)
+{
+    return !FrameOf(window).isNull();
+}
+
+// The frame a window will get: its own once known, else that of the window
+// that opened it or of any framed window of the program (all get the same
+// decoration), else none (no window manager, as offscreen).
+QMargins ExpectedFrame(const QWidget* window, const QWidget* opener)
+{
+    if (HasFrame(window))
+        return FrameOf(window);
+    if (opener && HasFrame(opener))
+        return FrameOf(opener);
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != window && other->isVisible() && HasFrame(other))
+            return FrameOf(other);
+    return {};
+}
+
+} // namespace
+
 void Form::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -113,13 +148,17 @@ void Form::showEvent(QShowEvent* event)
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
+    // The whole window, its frame included, fits the screen.
+    const QMargins frame = ExpectedFrame(this, opener);
+    const QSize room = available.size().shrunkBy(frame);
     // Room for the title beside the title bar's own buttons.
     const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + 160;
     QSize wanted = size().expandedTo(sizeHint()).expandedTo(QSize(titleWidth, 0));
-    wanted = wanted.boundedTo(available.size());
+    wanted = wanted.boundedTo(room);
     if (wanted != size())
         resize(wanted);
-    QRect placed(QPoint(0, 0), wanted);
+    // Centred on the window that opened it, inside the screen.
+    QRect placed(QPoint(0, 0), size().grownBy(frame));
     placed.moveCenter(opener ? opener->frameGeometry().center() : available.center());
     if (placed.right() > available.right())
         placed.moveRight(available.right());
@@ -129,7 +168,9 @@ void Form::showEvent(QShowEvent* event)
         placed.moveLeft(available.left());
     if (placed.top() < available.top())
         placed.moveTop(available.top());
-    move(placed.topLeft());
+    // move() places the frame once it is known; before the first showing it
+    // places the window itself, and the frame is put around it.
+    move(HasFrame(this) ? placed.topLeft() : placed.topLeft() + QPoint(frame.left(), frame.top()));
 }
 
 void Form::closeEvent(QCloseEvent* event)

@@ -67,7 +67,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Each showing is sized to show its whole content and title, centred on
     // the window that opened it (the screen when none) and kept inside the
-    // screen; maximised windows are left to the window system.
+    // screen with the window manager's frame (title bar) included;
+    // maximised windows are left to the window system.
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -227,7 +227,11 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("export-vcard") && args.size() >= 3) return ExportVCard(args);
         if (command == QLatin1String("import-vcard") && args.size() >= 3) return ImportVCard(args);
     } catch (const DatabaseError& e) {
-        return Fail(e.text());
+        // The Italian sentence first (with the engine's words), then which
+        // statement, shortened: a script's statement can be pages long.
+        QString statement = e.statement().simplified();
+        if (statement.size() > 80) statement = statement.left(79) + QStringLiteral("…");
+        return Fail(statement.isEmpty() ? e.userMessage() : e.userMessage() + QStringLiteral(" Istruzione: ") + statement);
     } catch (const FileError& e) {
         return Fail(e.message());
     } catch (const std::exception& e) {

@@ -218,11 +218,11 @@ TEST_F(Calendar, SaveChecksAndTheReminderDateOrder) {
 TEST_F(Calendar, MemberLookupRulesPerOpeningMode) {
     ASSERT_TRUE(calendar().locate("Id", 4));
     dialogs.expectModal("frmCalendario", [&](Form& w) {
-        // A member without Nominativo changes nothing.
+        // A person has no company name (Nominativo): the choice still holds.
         ChooseInLookup(frmCalendario->DBLookupComboBox1, "Senza Nome");
-        EXPECT_EQ(calendar().field("Associato_ID").toInt(), 10);
-        EXPECT_EQ(calendar().field("Associato").toString(), "Verdi Anna");
-        EXPECT_EQ(frmCalendario->DBLookupComboBox1->text(), "Verdi Anna");
+        EXPECT_EQ(calendar().field("Associato_ID").toInt(), 12);
+        EXPECT_EQ(calendar().field("Associato").toString(), "Senza Nome");
+        EXPECT_EQ(frmCalendario->DBLookupComboBox1->text(), "Senza Nome");
         // Backspace empties the member: then the save asks for one.
         frmCalendario->DBLookupComboBox1->setFocus();
         QTest::keyClick(frmCalendario->DBLookupComboBox1, Qt::Key_Backspace);

@@ -134,6 +134,13 @@ TEST(QuorvixDb, BadInputGivesOneLineAndNonZeroExit) {
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.startsWith("quorvix-db: ")) << r.err.toStdString();
     }
+    // An Italian sentence, the engine's words and the statement after it.
+    const ToolRun syntax = Tool({"sql", db, "selec * from Comuni where Comune = '" + QString(200, 'x') + "'"});
+    EXPECT_TRUE(syntax.err.startsWith("quorvix-db: L'archivio ha segnalato un errore (")) << syntax.err.toStdString();
+    EXPECT_TRUE(syntax.err.contains("syntax error")) << syntax.err.toStdString();
+    EXPECT_TRUE(syntax.err.contains("Istruzione: selec * from Comuni")) << syntax.err.toStdString();
+    EXPECT_LT(syntax.err.size(), 250) << syntax.err.toStdString();
+    EXPECT_TRUE(Tool({"sql", db, "select * from t where a = 'aperta"}).err.startsWith("quorvix-db: Stringa non terminata"));
     // The first statement of the failed run had applied; the failing one changed nothing.
     EXPECT_EQ(Tool({"sql", db, "select count(*) as n from Reparti"}).out, "n\n1\n");
     EXPECT_FALSE(QFile::exists(dir.filePath("manca.db")));

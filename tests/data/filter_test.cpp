@@ -144,6 +144,24 @@ TEST_F(FilterTest, BadFiltersAreErrorsAndKeepThePreviousFilter) {
     }
 }
 
+// Thousands of parentheses or "not"s would overflow the stack of the parser
+// and of the evaluation: refused as any other bad filter.
+TEST_F(FilterTest, DeepNestingIsABadFilter) {
+    const QString deep[] = {QString(10000, u'(') + QStringLiteral("Id = 3") + QString(10000, u')'),
+                            QStringLiteral("not ").repeated(10000) + QStringLiteral("Id = 3")};
+    for (const QString& f : deep) {
+        try {
+            services->setFilter(f);
+            ADD_FAILURE() << "accepted";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.message().startsWith("Filtro non valido")) << e.message().toStdString();
+        }
+    }
+    // A depth a person writes is fine.
+    services->setFilter(QString(20, u'(') + QStringLiteral("not not Id = 3") + QString(20, u')'));
+    EXPECT_EQ(services->recordCount(), 1);
+}
+
 TEST_F(FilterTest, FilterSetBeforeOpenIsCheckedAtOpen) {
     Dataset ds(archive.connection(), "x");
     ds.setSql("select * from prezziar");

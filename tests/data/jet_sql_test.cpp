@@ -72,6 +72,61 @@ TEST(JetTranslateErrors, UnreadableStatementsNameThemselves) {
     }
 }
 
+// The server rewrite adds tokens (ESCAPE, casts, NULLS FIRST) while it walks
+// the statement; every token must come out once, rewritten, in its place.
+// Many like conditions make the token list grow past its room several times.
+TEST(JetTranslateServer, AddedTokensLeaveTheOthersIntact) {
+    QString jet = QStringLiteral("select * from Servizi where Descrizione = 'visita' or Id like '5*' or Prezzo like '1234,50*'");
+    QString server = QStringLiteral("select * from servizi where descrizione = 'visita' or CAST(id AS citext) ilike '5*' "
+                                    "ESCAPE '' or CAST(prezzo AS citext) ilike '1234,50*' ESCAPE ''");
+    EXPECT_EQ(JetSql::translate(jet, JetSql::Dialect::PostgreSQL), server);
+    for (int k = 0; k < 40; ++k) {
+        jet += QStringLiteral(" or [S].[Note] not like ? or Ucase(Nome) Like 'A%%' or Nz(x) = 1");
+        server += QStringLiteral(" or CAST(\"s\".\"note\" AS citext) not ilike $%1 ESCAPE '' or CAST(upper(nome) AS citext) "
+                                 "ilike 'A%%' ESCAPE '' or coalesce(x, 0) = 1").arg(k + 1);
+    }
+    jet += QStringLiteral(" order by Descrizione, Id desc");
+    server += QStringLiteral(" order by descrizione nulls first, id desc nulls last");
+    EXPECT_EQ(JetSql::translate(jet, JetSql::Dialect::PostgreSQL).toStdString(), server.toStdString());
+}
+
+// Nested "&" write each part once on the server: the text grows with the
+// nesting, not twice per level (60 levels were 2^60 parts).
+TEST(JetTranslateServer, NestedConcatenationStaysLinear) {
+    QString jet = QStringLiteral("select ");
+    for (int k = 0; k < 60; ++k) jet += QStringLiteral("Nome & (");
+    jet += QStringLiteral("Cognome") + QString(60, u')') + QStringLiteral(" from Associati");
+    EXPECT_LT(JetSql::translate(jet, JetSql::Dialect::PostgreSQL).size(), 60 * 250);
+}
+
+// Hostile depth is refused before any rewrite recurses on it; a depth the
+// program could write still translates, with every LIMIT in its place.
+TEST(JetTranslateErrors, DeepNestingIsRefused) {
+    const QString parens = QString(10000, u'(') + QStringLiteral("1") + QString(10000, u')');
+    QString tops = QStringLiteral("select * from t where Id in ");
+    for (int k = 0; k < 8000; ++k) tops += QStringLiteral("(select top 1 Id from t where Id in ");
+    tops += QStringLiteral("(1)") + QString(8000, u')');
+    for (const QString& deep : {QStringLiteral("select ") + parens, tops}) {
+        for (auto dialect : {JetSql::Dialect::SQLite, JetSql::Dialect::PostgreSQL}) {
+            try {
+                JetSql::translate(deep, dialect);
+                ADD_FAILURE() << "accepted " << deep.left(40).toStdString();
+            } catch (const DatabaseError& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("troppo annidata"))) << e.message().toStdString();
+            }
+        }
+    }
+    QString jet = QStringLiteral("select * from t where Id in "), native = jet;
+    for (int k = 0; k < 150; ++k) {
+        jet += QStringLiteral("(select top 2 Id from t where Id in ");
+        native += QStringLiteral("(select Id from t where Id in ");
+    }
+    jet += QStringLiteral("(1)");
+    native += QStringLiteral("(1)");
+    for (int k = 0; k < 150; ++k) jet += u')', native += QStringLiteral(" LIMIT 2)");
+    EXPECT_EQ(JetSql::translate(jet).toStdString(), native.toStdString());
+}
+
 TEST(JetSplit, CutsOnSemicolonsOutsideLiterals) {
     const QStringList parts = JetSql::splitStatements(
         "insert into Reparti (Descrizione) values ('a;b');\nupdate Reparti set Numero = '1'\n;  ;\n-- fine; davvero\n");
@@ -113,10 +168,28 @@ TEST(JetExecution, ConcatenationTakesNullAsEmptyTextAndBindsLooserThanPlus) {
     EXPECT_TRUE(r.value(1, "Solo").isNull());  // Null only when every part is Null
     EXPECT_EQ(r.value(2, "N").toString(), "Verdi Anna");
     EXPECT_EQ(r.value(0, "P").toString(), "33");
+    // Nested, with a parameter and a number among the parts.
+    const QueryResult nested = c.query("select Id, Cognome & (? & (Nome & (Id + 1))) as N, Nome & (Nome & Nome) as Nulla "
+                                       "from Associati where Cognome & Nome like 'verdi%' or Id = 2 order by Id",
+                                       {QStringLiteral("-")});
+    ASSERT_EQ(nested.rows.size(), 2);
+    EXPECT_EQ(nested.value(0, "N").toString(), "-3");
+    EXPECT_TRUE(nested.value(0, "Nulla").isNull());
+    EXPECT_EQ(nested.value(1, "N").toString(), "Verdi-Anna4");
     // In a condition and in an update.
     EXPECT_EQ(c.execute("update Associati set NominativoVisualizzato = Cognome & ' ' & Nome where Id = 1"), 1);
     EXPECT_EQ(c.query("select count(*) as n from Associati where NominativoVisualizzato = 'Rossi' & ' ' & Nome")
                   .value(0, "n").toInt(), 1);
+}
+
+// "like" on a number compares its text, on either engine.
+TEST(JetExecution, LikeOnNumbersComparesTheirText) {
+    TestArchive archive;
+    Connection& c = archive.connection();
+    c.execute("insert into Reparti (Id, Descrizione) values (5, 'a'), (51, 'b'), (15, 'c'), (7, 'd')");
+    EXPECT_EQ(c.query("select count(*) as n from Reparti where Id like '5%'").value(0, "n").toInt(), 2);
+    EXPECT_EQ(c.query("select count(*) as n from Reparti where Reparti.Id not like '%5%' and Id < 10").value(0, "n").toInt(), 1);
+    EXPECT_EQ(c.query("select count(*) as n from Reparti where (Id + 1) like '52' or Descrizione like 'C'").value(0, "n").toInt(), 2);
 }
 
 TEST(JetExecution, LikeIgnoresCaseOfAccentedLetters) {

@@ -4,7 +4,11 @@
 #include "helpers.h"
 #include "test_archive.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -69,14 +73,15 @@ TEST_F(Workstations, AChangedColumnIsNotOverwritten) {
             onB.setField(k.column, k.onB);
             onB.post();
             const QVariant byB = stored(k.column, id);
+            // Also when B wrote what A writes (the yes/no case): A's change
+            // was made on a value that is gone, e.g. a counter read as 0.
             try {
                 onA.post();
-                if (k.column != std::string("DittaIndividuale")) ADD_FAILURE() << "A overwrote B";
+                ADD_FAILURE() << "A overwrote B";
             } catch (const ConflictError& e) {
                 EXPECT_EQ(e.kind(), ConflictError::ConflictKind::Changed);
                 EXPECT_EQ(onA.state(), Dataset::State::Edit);
             }
-            // The same value on both sides is no conflict; otherwise B's value stays.
             EXPECT_EQ(stored(k.column, id), byB);
             onA.cancel();
             onA.requery();
@@ -168,6 +173,40 @@ TEST_F(Workstations, ANewRowIsFoundByItsOwnKey) {
     EXPECT_FALSE(SaveAndRelocate(joined, "Id", &error));
     EXPECT_FALSE(error.message().isEmpty());
     EXPECT_EQ(a().query("select count(*) as n from Scadenze where DataScadenza = #1/1/2031#").value(0, "n").toInt(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Two processes, each 500 times: read a counter, add 1, save, and on a
+// conflict read again and retry. A save that succeeded must show in the
+// sum: with a lost update the counters would add up to less.
+TEST(WorkstationsSoak, TwoProcessesAddingNeverLoseAnUpdate) {
+    TestArchive archive;
+    archive.connection().execute("insert into Mesi (Id, Numero, Descrizione) values (101, 0, 'uno'), (102, 0, 'due')");
+    const int cycles = 500;
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int w = 0; w < 2; ++w) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(QUORVIX_SOAK_WORKER), {archive.path(), QString::number(cycles), "101", "102"});
+        ASSERT_TRUE(p->waitForStarted()) << p->errorString().toStdString();
+        workers.push_back(std::move(p));
+    }
+    int saved = 0, refused = 0;
+    for (auto& p : workers) {
+        ASSERT_TRUE(p->waitForFinished(240000));
+        const QString out = QString::fromUtf8(p->readAllStandardOutput());
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        const QStringList words = out.simplified().split(u' ');
+        ASSERT_EQ(words.size(), 4) << out.toStdString();
+        EXPECT_EQ(words[1].toInt(), cycles);  // every cycle ends in a save, after retries
+        saved += words[1].toInt();
+        refused += words[3].toInt();
+    }
+    const QueryResult sum = archive.connection().query("select sum(Numero) as n from Mesi where Id in (101, 102)");
+    EXPECT_EQ(sum.value(0, "n").toLongLong(), saved);
+    RecordProperty("refused", refused);
 }
 
 }  // namespace

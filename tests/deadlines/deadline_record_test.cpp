@@ -386,10 +386,16 @@ TEST_F(DeadlineRecord, MemberRecordOpenings) {
     });
     w().OpenCurrent();
 
-    // A member without services chooses in the services picker.
+    // A member without services chooses in the services picker; "Indietro"
+    // there gives the deadline up.
     member.close();
     member.setSql("select * from Scadenze where Associato_ID = 2 order by DataScadenza");
     member.open();
+    dialogs.expectModal("Form2", [](Form&) { Form2->spdIndietro->click(); });
+    EXPECT_FALSE(w().AddForMember(2));
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(member.state(), Dataset::State::Browse);
+    EXPECT_EQ(t.scalar("select count(*) from Scadenze where Associato_ID = 2").toInt(), 0);
     dialogs.expectModal("Form2", [&](Form&) {
         ASSERT_TRUE(t.db().Table1->locate("Id", 12));
         Form2->spdAvanti->click();

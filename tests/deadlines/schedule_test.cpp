@@ -213,22 +213,16 @@ TEST_F(Schedule, AddTakesTheFirstServiceOfTheChoiceAndOpensTheRowItStored) {
     EXPECT_FALSE(frmScadenziarioDettaglio->input("LookClienti")->isVisible());
 }
 
-TEST_F(Schedule, AddWithoutAServiceCannotBeSavedAndAnnullaRemovesIt) {
+TEST_F(Schedule, IndietroInTheServicesPickerGivesTheNewDeadlineUp) {
     open(TfrmScadenziario::Mode::Deadlines, [&] {
+        const QStringList before = ids();
+        // No deadline window follows the picker.
         dialogs.expectModal("Form2", [&](Form&) { Form2->spdIndietro->click(); });
-        dialogs.expectModal("frmScadenziarioDettaglio", [&](Form&) {
-            Dataset& row = *t.db().TableScadenze;
-            EXPECT_TRUE(row.isNull("Servizio"));
-            EXPECT_TRUE(row.isNull("Importo"));
-            dialogs.expectMessage("Attenzione manca la descrizione dell'operazione !!", "Messaggio di errore");
-            frmScadenziarioDettaglio->spdIndietro->click();
-            EXPECT_TRUE(frmScadenziarioDettaglio->isVisible());
-            EXPECT_EQ(QApplication::focusWidget(), frmScadenziarioDettaglio->input("DBLookupComboBox8"));
-            dialogs.expectMessage("Sei sicuro di voler annullare l'inserimento ?", "Messaggio di avviso", MsgAnswer::Yes);
-            frmScadenziarioDettaglio->spdAnnulla->click();
-            EXPECT_FALSE(frmScadenziarioDettaglio->isVisible());
-        });
         frmScadenziario->SpeedButton22->click();
+        EXPECT_EQ(dialogs.pending(), 0);
+        EXPECT_EQ(t.db().TableScadenze->state(), Dataset::State::Browse);
+        EXPECT_EQ(t.db().Table1->filter(), "Annullato = false");
+        EXPECT_EQ(ids(), before);
     });
     EXPECT_EQ(t.scalar("select count(*) from Scadenze").toInt(), 7);
     EXPECT_FALSE(frmScadenziarioDettaglio->modified);

@@ -344,6 +344,18 @@ TEST_F(MemberRecord, ServicesPickedInTheListAreAddedInQueryOrder) {
 }
 
 TEST_F(MemberRecord, DeadlinesTakeTheOnlyServiceOrTheBandAmount) {
+    // Without a service of its own the member's deadline takes one from the
+    // services picker; "Indietro" there gives the deadline up.
+    open(1, [&] {
+        userPage(3);
+        dialogs.expectModal("Form2", [](Form&) { Form2->spdIndietro->click(); });
+        record().SpeedButton22->click();
+        EXPECT_EQ(dialogs.pending(), 0);
+        EXPECT_EQ(t.db().TableScadenze->state(), Dataset::State::Browse);
+        record().spdIndietro->click();
+    });
+    EXPECT_EQ(count("Scadenze", "Associato_ID = 1"), 0);
+
     t.connection().execute("insert into AssociatiServizi (Associato_ID, Prezziar_ID) values (1, 5)");
     open(1, [&] {
         userPage(3);

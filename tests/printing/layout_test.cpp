@@ -1,6 +1,9 @@
 #include "layout.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,6 +20,7 @@ TEST(AmountInWords, ItalianNumbersWithTheirElisionsAndAccents) {
         {28, "ventotto/00"},
         {103, "centotré/00"},
         {180, "centottanta/00"},
+        {108, "centotto/00"},
         {1000, "mille/00"},
         {1234.5, "milleduecentotrentaquattro/50"},
         {2001.99, "duemilauno/99"},
@@ -25,8 +29,31 @@ TEST(AmountInWords, ItalianNumbersWithTheirElisionsAndAccents) {
         {2500000.1, "duemilionicinquecentomila/10"},
         {0.995, "uno/00"},  // rounded to the cent, carried into the units
         {-12, "meno dodici/00"},
+        {23000, "ventitremila/00"},  // the accent only at the very end
+        {3003003, "tremilionitremilatré/00"},
+        {1000000000, "unmiliardo/00"},
+        {21000000000, "ventunomiliardi/00"},
+        {123456789012.34, "centoventitremiliardiquattrocentocinquantaseimilionisettecentottantanovemiladodici/34"},
+        {999999999999.99, "novecentonovantanovemiliardinovecentonovantanovemilioninovecentonovantanovemila"
+                          "novecentonovantanove/99"},
+        {-999999999999.99, "meno novecentonovantanovemiliardinovecentonovantanovemilioninovecentonovantanovemila"
+                           "novecentonovantanove/99"},
     };
     for (const Case& c : cases) EXPECT_EQ(AmountInWords(c.amount), QString::fromUtf8(c.words)) << c.amount;
+}
+
+// What a receipt cannot hold is an error, never invented words.
+TEST(AmountInWords, BeyondTheBillionsIsAnError) {
+    const double beyond[] = {1e12, 999999999999.996, 1e15, 9.3e16, -1e18, std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e300};
+    for (double amount : beyond) {
+        try {
+            const QString words = AmountInWords(amount);
+            ADD_FAILURE() << amount << ": " << words.toStdString();
+        } catch (const LayoutError& e) {
+            EXPECT_TRUE(e.message().contains("troppo grande")) << e.message().toStdString();
+        }
+    }
 }
 
 TEST(Template, FillsColumnsContextConditionsAndFormats) {
@@ -105,7 +132,7 @@ TEST(Layout, ReadsItsSettingsInheritsAndReportsWhatItCannotRead) {
         {"tipo: elenco\ncarattere: grande\ncolonna: A | B\n", "riga 2: valore non valido"},
         {"tipo: documento\n", "manca la sezione \"--- corpo\""},
         {"tipo: grafico\nvalore: Importo\n", "il grafico vuole \"periodo\" e \"valore\""},
-        {"colore: rosso\n", "voce \"colore\" sconosciuta"},
+        {"colore: rosso\n", "riga 1: voce sconosciuta"},  // content of a file that is no layout is not shown
         {"come: Manca.rpt\n", "modello \"Manca.rpt\" non trovato"},
         {"senza due punti\n", "manca \":\""},
     };
@@ -137,6 +164,48 @@ TEST(Layout, EveryShippedLayoutReads) {
     EXPECT_TRUE(FindLayoutFile("C:\\Quorvix\\Ricevuta.rpt", "/nessuna").endsWith("/Ricevuta.rpt"));
     EXPECT_TRUE(FindLayoutFile("", "/nessuna").isEmpty());
     EXPECT_TRUE(FindLayoutFile("/x/Sconosciuto.rpt", "/nessuna").isEmpty());
+}
+
+// Layouts are files users edit: what would hang or loop is refused with
+// the reason, and a name never leads out of the layouts' folders.
+TEST(Layout, HostileLayoutsAreRefusedWithTheirReason) {
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& text) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    const QByteArray nested8 = QByteArray("<table><tr><td>").repeated(8) + "{Nome}" + QByteArray("</td></tr></table>").repeated(8);
+    const QByteArray nested9 = "<TABLE border=1><tr><td>" + nested8 + "</td></tr></TABLE>";
+    write("Otto.rpt", "tipo: documento\n--- corpo\n<table><tr><td>a</td></tr></table>\n" + nested8 + "\n");
+    write("Nove.rpt", "tipo: documento\n--- corpo\n<p>x</p>\n" + nested9 + "\n");
+    write("Se.rpt", "tipo: elenco\ncome: se.RPT\n");
+    write("A.rpt", "come: B.rpt\ncolonna: A | A\n");
+    write("B.rpt", "come: C.rpt\n");
+    write("C.rpt", "come: A.rpt\n");
+    write("Fuori.rpt", "come: ../../../../etc/passwd\n");
+    EXPECT_NO_THROW(Layout::load(dir.filePath("Otto.rpt")));  // sibling tables do not add up
+    struct Case {
+        const char* file;
+        const char* why;
+    } cases[] = {
+        {"Nove.rpt", "\"Nove.rpt\" non è valido (riga 4: tabelle annidate oltre 8 livelli)"},
+        {"Se.rpt", "\"Se.rpt\" non è valido (riga 2: il modello \"se.RPT\" include se stesso (Se.rpt → se.RPT))"},
+        {"A.rpt", "include se stesso (A.rpt → B.rpt → C.rpt → A.rpt)"},
+        {"Fuori.rpt", "modello \"passwd\" non trovato"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Layout::load(dir.filePath(c.file));
+            ADD_FAILURE() << c.file;
+        } catch (const LayoutError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.why))) << e.message().toStdString();
+        }
+    }
+    // A request's name: its file name among the layouts, never the path.
+    EXPECT_TRUE(FindLayoutFile(dir.filePath("Otto.rpt"), "/nessuna").isEmpty());
+    EXPECT_TRUE(FindLayoutFile("../../../../etc/passwd", "/nessuna").isEmpty());
+    EXPECT_TRUE(FindLayoutFile("..", "/nessuna").isEmpty());
 }
 
 }  // namespace

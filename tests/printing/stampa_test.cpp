@@ -428,6 +428,42 @@ TEST_F(Stampa, WhatCannotBePrintedIsOneItalianMessageAndAFailure) {
     EXPECT_TRUE(logged.contains("Stampa\t" + ThisComputer()));
 }
 
+// What the request or its rows hold cannot make Stampa invent words, open
+// files outside the layouts, or run for ever.
+TEST_F(Stampa, HostileRequestsFailWithAMessageOrStayInsideTheLayouts) {
+    const QString pdf = out.filePath("ostile.pdf");
+    // An amount no receipt can hold in words.
+    t.connection().execute("update Scadenze set Importo = 2e13 where Id = 9");
+    ASSERT_TRUE(RequestPrint(3));
+    RunResult run = RunStampa({"--pdf", pdf, "--archive", t.archivePath()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.error.contains("troppo grande per essere scritto in lettere")) << run.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    // A printout that outlives its time limit.
+    ASSERT_TRUE(RequestPrint(13));
+    run = RunStampa({"--pdf", pdf, "--archive", t.archivePath(), "--tempo-massimo", "0"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.error.contains("ha superato il tempo massimo")) << run.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    // A layout name that points elsewhere is looked up among the layouts only:
+    // the file is not opened, its content never shown.
+    QFile intruder(out.filePath("Intruso.rpt"));
+    ASSERT_TRUE(intruder.open(QIODevice::WriteOnly));
+    intruder.write("segretissimo:x:0:0:root\n");
+    intruder.close();
+    for (const QString& named : {intruder.fileName(), QStringLiteral("../../../../../../..") + intruder.fileName()}) {
+        ASSERT_TRUE(RequestPrint(12));
+        t.connection().execute("update TempStampa set NomeReport = ?", {named});
+        QFile::remove(pdf);
+        run = RunStampa({"--pdf", pdf, "--archive", t.archivePath()});
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        EXPECT_FALSE(PdfText(pdf).contains("segretissimo"));
+        EXPECT_TRUE(PdfText(pdf).contains("Bianchi Luca"));  // printed as a plain list
+    }
+}
+
 TEST_F(Stampa, AnUnknownLayoutListsTheQueryColumns) {
     ASSERT_TRUE(RequestPrint(12));
     t.connection().execute("update TempStampa set NomeReport = '/altrove/StampaNuova.rpt'");
@@ -470,6 +506,25 @@ TEST_F(Stampa, ALayoutBesideTheProgramTakesThePlaceOfTheBuiltInOne) {
     const RunResult broken = RunStampa({"--pdf", pdf}, runner);
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_TRUE(broken.error.contains("Il modello di stampa \"Personale.rpt\" non è valido")) << broken.error.toStdString();
+
+    // Layouts users edit that would hang the printout or never end.
+    const QString tables = QString("<table><tr><td>").repeated(30) + "{Personale}" + QString("</td></tr></table>").repeated(30);
+    struct Hostile {
+        QByteArray text;
+        const char* why;
+    } hostile[] = {
+        {"tipo: documento\n--- corpo\n" + tables.toUtf8() + "\n", "riga 3: tabelle annidate oltre"},
+        {"come: Personale.rpt\n", "include se stesso"},
+    };
+    for (const Hostile& h : hostile) {
+        ASSERT_TRUE(layout.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        layout.write(h.text);
+        layout.close();
+        const RunResult refused = RunStampa({"--pdf", pdf}, runner);
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_TRUE(refused.error.contains("non è valido")) << refused.error.toStdString();
+        EXPECT_TRUE(refused.error.contains(h.why)) << refused.error.toStdString();
+    }
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(LookupTest, OfRowsSharingAKeyTheChosenOneStays) {
 
     QTest::keyClick(lookup, Qt::Key_Down);
     EXPECT_EQ(lookup->currentIndex(), first + 1);
-    EXPECT_EQ(comuni->recNo(), first + 1);
+    EXPECT_EQ(comuni->field("Comune").toString(), "Samone");
     EXPECT_EQ(comuni->field("Provincia").toString(), "TN");
     bank->post();
     EXPECT_EQ(lookup->currentIndex(), first + 1);
@@ -151,6 +151,45 @@ TEST_F(LookupTest, UnboundLookupKeepsTheChosenKey) {
     // Requerying the list keeps the choice on show.
     categories->requery();
     EXPECT_EQ(picker.text(), "Ferramenta");
+}
+
+// Every list of choices is alphabetical, case and accents ignored, in
+// whatever order its rows were entered or its list window sorts them; a
+// choice still lands on its own row of the list.
+TEST_F(LookupTest, ItemsAreAlphabeticalWhateverTheListsOrder) {
+    c().execute("insert into AssociatiCategoria (ID, Descrizione) values (1, 'zeta'), (2, 'Ètica'), (3, 'Beta'), "
+                "(4, 'alfa'), (5, 'Etichetta'), (6, null), (7, 'ALFA')");
+    auto categories = open("TableCategorieAssociati", "select * from AssociatiCategoria order by ID desc");
+    DBLookupComboBox picker(&window);
+    picker.setListSource(categories.get(), "ID", "Descrizione");
+    auto items = [&] {
+        QStringList out;
+        for (int i = 0; i < picker.count(); ++i) out << picker.itemText(i);
+        return out;
+    };
+    // Equal but for case, in the order the texts compare.
+    const QStringList alphabetical = {"", "ALFA", "alfa", "Beta", "Ètica", "Etichetta", "zeta"};
+    EXPECT_EQ(items(), alphabetical);
+    categories->setSort("Descrizione DESC");
+    EXPECT_EQ(items(), alphabetical);
+    categories->setFilter("ID > 2");
+    EXPECT_EQ(items(), QStringList({"", "ALFA", "alfa", "Beta", "Etichetta"}));
+    categories->setFilter("");
+
+    QTest::keyClicks(&picker, "eti");
+    EXPECT_EQ(picker.text(), "Etichetta");
+    EXPECT_EQ(picker.keyValue().toInt(), 5);
+    EXPECT_EQ(categories->field("ID").toInt(), 5);
+    picker.setKeyValue(2);
+    EXPECT_EQ(picker.text(), "Ètica");
+
+    // A row renamed in the list takes its new place.
+    categories->locate("ID", 1);
+    categories->edit();
+    categories->setField("Descrizione", "Àncora");
+    categories->post();
+    EXPECT_EQ(items(), QStringList({"", "ALFA", "alfa", "Àncora", "Beta", "Ètica", "Etichetta"}));
+    EXPECT_EQ(picker.text(), "Ètica");
 }
 
 }  // namespace
