@@ -13,6 +13,7 @@
 #include "payments.h"
 #include "print_requests.h"
 #include "system.h"
+#include "service_statements.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -148,7 +149,7 @@ bool TfrmScadenziarioDettaglio::ChooseService(Dataset& row) {
     bool chosen = false;
     if (Form2->Pick()) {
         const QueryResult service =
-            form_DB->Connessione.query(QStringLiteral("SELECT * FROM prezziar ") + ServicesSelection);
+            form_DB->Connessione.query(ChosenServicesSql(ServicesSelection));
         // Further chosen services are ignored.
         if (!service.isEmpty()) {
             row.setField(QStringLiteral("Prezziar_ID"), service.value(0, QStringLiteral("Id")));
@@ -170,13 +171,11 @@ namespace {
 // member has none or several.
 bool TakeOnlyService(Dataset& ds, qint64 memberId, bool withPrice) {
     Connection& connection = form_DB->Connessione;
-    const QueryResult services = connection.query(
-        QStringLiteral("select Prezziar_ID from AssociatiServizi where Associato_ID = ") + QString::number(memberId));
+    const QueryResult services = connection.query(MemberServiceIdsSql(memberId));
     if (services.rows.size() != 1) return false;
     const QVariant service = services.rows.first().value(0);
     ds.setField(QStringLiteral("Prezziar_ID"), service);
-    const QueryResult row =
-        connection.query(QStringLiteral("SELECT * FROM prezziar where Id=") + QString::number(service.toLongLong()));
+    const QueryResult row = connection.query(ServiceSql(service.toLongLong()));
     if (!row.isEmpty()) {
         if (withPrice) ds.setField(QStringLiteral("Importo"), row.value(0, QStringLiteral("Prezzo")));
         ds.setField(QStringLiteral("Servizio"), row.value(0, QStringLiteral("Descrizione")));

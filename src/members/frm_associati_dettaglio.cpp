@@ -27,6 +27,7 @@
 #include "values.h"
 #include "member_statements.h"
 #include "staff_statements.h"
+#include "service_statements.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -638,7 +639,7 @@ void TfrmAssociatiDettaglio::spdInserisciDettClick() {
     const bool picked = Form2->Pick();
     if (picked) {
         Dataset chosen(form_DB->Connessione);
-        chosen.setSql(QStringLiteral("SELECT * FROM prezziar ") + ServicesSelection);
+        chosen.setSql(ChosenServicesSql(ServicesSelection));
         chosen.open();
         if (!form_DB->Table1->sort().isEmpty()) chosen.setSort(form_DB->Table1->sort());
         Dataset& services = *form_DB->TableAssociatiServizi;
@@ -737,7 +738,7 @@ void TfrmAssociatiDettaglio::SpeedButton22Click() {
         }
     }
     if (!chosen.isEmpty()) {
-        const QueryResult service = form_DB->Connessione.query(QStringLiteral("SELECT * FROM prezziar ") + chosen);
+        const QueryResult service = form_DB->Connessione.query(ChosenServicesSql(chosen));
         if (!service.rows.isEmpty()) {
             deadlines.setField(QStringLiteral("Prezziar_ID"), service.value(0, QStringLiteral("Id")));
             deadlines.setField(QStringLiteral("Importo"), service.value(0, QStringLiteral("Prezzo")));

@@ -12,6 +12,8 @@
 // given computer.
 QString ReportQuery(int kind, const QString& computerName);
 
+// The services list and the company's labels, whose tables have no
+// statement module of their own.
 QString ServicesReport();
 QString CompanyLabelsReport();
 

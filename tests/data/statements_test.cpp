@@ -11,6 +11,7 @@
 #include "notice_statements.h"
 #include "payments.h"
 #include "print_statements.h"
+#include "service_statements.h"
 #include "staff_statements.h"
 #include "dataset.h"
 #include "form_db.h"
@@ -557,6 +558,12 @@ TEST_F(Statements, MemberDetailsAndChecks) {
         {OtherMembersWithVatSql("12345678903", 2), {{"Iva", {"12345678903"}}}},
         {OtherMembersWithVatSql("99999999999", 2), {{"Iva", {}}}},
         {StaffMemberSql(2), {{"Personale", {"Rossi Paolo"}}}},
+        // A new deadline of a member with one service: the service, then its row.
+        {MemberServiceIdsSql(2), {{"Prezziar_ID", {"4"}}}},
+        {MemberServiceIdsSql(1), {{"Prezziar_ID", {"1", "3"}}}, false},
+        {ServiceSql(3), {{"Prezzo", {"120"}}, {"Descrizione", {"Consulenza fiscale"}}}},
+        // The services a picker handed back.
+        {ChosenServicesSql("where id = 3 or id =1"), {{"Descrizione", {"Consulenza fiscale", "Visita medica"}}}, false},
         // The annual fee of a band; an unknown band gives none.
         {BandSql(2), {{"Importo", {"25.5"}}}},
         {BandSql(9), {{"Importo", {}}}},
