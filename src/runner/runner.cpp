@@ -200,7 +200,10 @@ int RunStampa(int argc, char** argv) {
                 throw;
             }
             // Late is late, also when the watchdog had no time to say so.
-            if (!deadline.finish()) return fail(late, pdf, logFolder);
+            if (!deadline.finish()) {
+                QFile::remove(pdf);
+                return fail(late, pdf, logFolder);
+            }
             if (!written) return fail(QStringLiteral("Il file PDF %1 non si può scrivere.").arg(pdf), {}, logFolder);
             return 0;
         }
