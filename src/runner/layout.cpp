@@ -326,7 +326,7 @@ Layout Layout::parse(const QString& text, const QString& fileName, const std::fu
                 column.alignRightSet = true;
                 column.alignRight = f[3] == u"destra";
             }
-            ok = ok && column.width > 0;
+            ok = ok && column.width > 0 && column.width <= 1000;
             layout.columns.append(column);
         } else if (key == u"gruppo") {
             const QStringList f = SplitFields(value);
@@ -341,13 +341,20 @@ Layout Layout::parse(const QString& text, const QString& fileName, const std::fu
             const double a = ParseNumber(f[0], &ok);
             const double b = ParseNumber(f[1], &ok2);
             ok = ok && ok2 && a > 0 && b > 0;
+            // Checked before any conversion: a count far beyond an int (or
+            // infinity) must not be turned into one.
             if (key == u"etichette") {
-                layout.labelColumns = int(a);
-                layout.labelRows = int(b);
                 ok = ok && a <= 20 && b <= 40;
+                if (ok) {
+                    layout.labelColumns = int(a);
+                    layout.labelRows = int(b);
+                }
             } else {
-                layout.labelWidthMm = a;
-                layout.labelHeightMm = b;
+                ok = ok && a <= 1000 && b <= 1000;  // millimetres: no sheet is a metre wide
+                if (ok) {
+                    layout.labelWidthMm = a;
+                    layout.labelHeightMm = b;
+                }
             }
         } else if (key == u"periodo") {
             layout.chartDate = value;

@@ -186,23 +186,35 @@ int RunStampa(int argc, char** argv) {
         if (toPdf) {
             const QString late = QStringLiteral("La stampa ha superato il tempo massimo di %1 secondi ed è stata interrotta.")
                                      .arg(QLocale().toString(timeLimit));
+            // Written beside the target and renamed only when done in time:
+            // a run stopped by the limit never leaves the PDF it names.
+            const QString partial = pdf + QStringLiteral(".parziale");
             PdfDeadline deadline(timeLimit, [&] {
-                // Nothing half written is left behind.
-                QFile::remove(pdf);
                 WriteEventLog(logFolder, kProgram, late, pdf);
                 std::fprintf(stderr, "%s\n", late.toUtf8().constData());
+                QFile::remove(partial);
             });
             const ReportContent content = report.content(landscape);
             bool written = false;
             try {
-                written = WriteReportPdf(content, pdf);
+                written = WriteReportPdf(content, partial);
             } catch (...) {
-                QFile::remove(pdf);
+                QFile::remove(partial);
                 throw;
             }
             // Late is late, also when the watchdog had no time to say so.
-            if (!deadline.finish()) return fail(late, pdf, logFolder);
-            if (!written) return fail(QStringLiteral("Il file PDF %1 non si può scrivere.").arg(pdf), {}, logFolder);
+            if (!deadline.finish()) {
+                QFile::remove(partial);
+                return fail(late, pdf, logFolder);
+            }
+            if (written) {
+                QFile::remove(pdf);
+                written = QFile::rename(partial, pdf);
+            }
+            if (!written) {
+                QFile::remove(partial);
+                return fail(QStringLiteral("Il file PDF %1 non si può scrivere.").arg(pdf), {}, logFolder);
+            }
             return 0;
         }
         PreviewWindow window(report);

@@ -135,6 +135,10 @@ TEST(Layout, ReadsItsSettingsInheritsAndReportsWhatItCannotRead) {
         {"colore: rosso\n", "riga 1: voce sconosciuta"},  // content of a file that is no layout is not shown
         {"come: Manca.rpt\n", "modello \"Manca.rpt\" non trovato"},
         {"senza due punti\n", "manca \":\""},
+        // Numbers beyond any sheet, never converted (a fuzzer's finding).
+        {"tipo: etichette\netichette: 1e300 x 8\n--- corpo\nx\n", "riga 2: valore non valido"},
+        {"tipo: etichette\nmisura: inf x 21\n--- corpo\nx\n", "riga 2: valore non valido"},
+        {"tipo: elenco\ncolonna: A | B | 1e300\n", "riga 2: valore non valido"},
     };
     for (const Bad& b : bad) {
         try {
