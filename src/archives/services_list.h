@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive_handoffs.h"
+
 #include "list_window.h"
 
 #include <QString>
@@ -15,8 +17,6 @@ extern QString ServicesBaseFilter;
 extern bool ShowCancelledServices;
 // A choice was confirmed ("Avanti" or "Aggiungi"); cleared by "Indietro".
 extern bool ServicesPicked;
-// The chosen services as a clause, e.g. "where id = 3 or id =8".
-extern QString ServicesSelection;
 // The last filter text built by "cerca".
 extern QString ServicesFilterText;
 

@@ -5,13 +5,12 @@
 #include "conventions.h"
 #include "dialogs.h"
 #include "form_db.h"
-#include "frm_griglia_personale.h"
 #include "frm_griglia_tipologie_calendario.h"
-#include "frm_personale_dettaglio.h"
 #include "frm_tipologia_calendario.h"
 #include "helpers.h"
 #include "list_window.h"
 #include "openers.h"
+#include "staff_handoffs.h"
 #include "values.h"
 #include "staff_statements.h"
 
@@ -231,13 +230,13 @@ void TfrmCalendario::DBLookupComboBox3Click() {
     markModified();
 }
 
-void TfrmCalendario::SpeedButton5Click() { frmGrigliaPersonale->spdInserisciClick(); }
+void TfrmCalendario::SpeedButton5Click() { AddStaffMember(); }
 
 void TfrmCalendario::SpeedButton6Click() {
     const qint64 id = KeyOf(dataset()->field(QStringLiteral("Personale_Id")));
     // A staff member not in the list (e.g. cancelled) is not opened on another row.
     if (id < 1 || !form_DB->TablePersonale->locate(QStringLiteral("Id"), id)) return;
-    dialogs().showModal(*frmPersonaleDettaglio);
+    ShowStaffRecord();
 }
 
 void TfrmCalendario::SpeedButton7Click() { frmGrigliaTipologieCalendario->spdInserisciClick(); }

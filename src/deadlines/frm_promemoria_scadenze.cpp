@@ -3,7 +3,7 @@
 #include "controls.h"
 #include "dialogs.h"
 #include "form_db.h"
-#include "frm_calendario.h"
+#include "calendar_handoffs.h"
 #include "frm_scadenziario_dettaglio.h"
 #include "helpers.h"
 #include "calendar_statements.h"
@@ -126,6 +126,6 @@ void TfrmPromemoriaScadenze::StringGrid2DblClick(int row) {
     if (id.isEmpty()) return;
     Dataset& calendar = *form_DB->TableCalendario;
     if (!calendar.isOpen() || !calendar.locate(QStringLiteral("Id"), id.toLongLong())) return;
-    dialogs().showModal(*frmCalendario);
+    ShowCalendarEntry(false);
     Fill();
 }

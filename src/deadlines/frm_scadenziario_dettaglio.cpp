@@ -4,8 +4,7 @@
 #include "controls.h"
 #include "database_error.h"
 #include "dialogs.h"
-#include "services_list.h"
-#include "service_record.h"
+#include "archive_handoffs.h"
 #include "form_db.h"
 #include "helpers.h"
 #include "deadline_statements.h"
@@ -147,7 +146,7 @@ void TfrmScadenziarioDettaglio::ShowNewRow(bool showMemberLookup) {
 
 bool TfrmScadenziarioDettaglio::ChooseService(Dataset& row) {
     bool chosen = false;
-    if (Form2->Pick()) {
+    if (PickServices()) {
         const QueryResult service =
             form_DB->Connessione.query(ChosenServicesSql(ServicesSelection));
         // Further chosen services are ignored.
@@ -159,8 +158,7 @@ bool TfrmScadenziarioDettaglio::ChooseService(Dataset& row) {
         }
     }
     form_DB->Table1->setFilter(QStringLiteral("Annullato = false"));
-    for (const char* box : {"Edit1", "Edit2"})
-        if (QLineEdit* edit = Form2->search(QString::fromLatin1(box))) edit->clear();
+    ClearServicesSearchText();
     return chosen;
 }
 
@@ -431,7 +429,7 @@ void TfrmScadenziarioDettaglio::Button7Click() {
 }
 
 void TfrmScadenziarioDettaglio::SpeedButton16Click() {
-    Form2->AddService();
+    AddService();
     form_DB->Table1->requery();
 }
 
@@ -441,6 +439,5 @@ void TfrmScadenziarioDettaglio::SpeedButton1Click() {
     if (service < 1) return;
     // Opening another service than the deadline's would edit the wrong row.
     if (!form_DB->Table1->locate(QStringLiteral("Id"), service)) return;
-    Form3->showPage(0);
-    dialogs().showModal(*Form3);
+    ShowServiceRecord(true, false);
 }

@@ -5,24 +5,23 @@
 #include "conventions.h"
 #include "database_error.h"
 #include "dialogs.h"
-#include "services_list.h"
-#include "service_record.h"
 #include "form_db.h"
 #include "frm_categorie_associati.h"
 #include "frm_categorie_associati_griglia.h"
-#include "frm_comuni_dett.h"
 #include "frm_fasce_economiche.h"
 #include "frm_files_dettaglio.h"
 #include "frm_griglia_associati.h"
-#include "frm_griglia_comuni.h"
 #include "frm_griglia_fasce_economiche.h"
 #include "frm_modifica_associati_servizi.h"
-#include "frm_trova_cap.h"
 #include "grid_layout.h"
 #include "helpers.h"
 #include "log.h"
 #include "list_window.h"
+#include "archive_handoffs.h"
+#include "calendar_handoffs.h"
+#include "deadline_handoffs.h"
 #include "member_handoffs.h"
+#include "staff_handoffs.h"
 #include "print_requests.h"
 #include "values.h"
 #include "member_statements.h"
@@ -201,18 +200,18 @@ void TfrmAssociatiDettaglio::buildInputButtons() {
     };
     glyphs("DBLookupComboBox4", btnNuovaCategoria, "btnNuovaCategoria", btnApriCategoria, "btnApriCategoria",
            [] { frmCategorieAssociati_Griglia->spdInserisciClick(); },
-           [this] { openRecord("Categoria_ID", form_DB->TableCategorieAssociati, "ID", frmCategorieAssociati); });
+           [this] { openRecord("Categoria_ID", form_DB->TableCategorieAssociati, "ID", [] { showAtFirstPage(frmCategorieAssociati); }); });
     glyphs("DBLookupComboBox2", btnNuovoComuneNascita, "btnNuovoComuneNascita", btnApriComuneNascita,
-           "btnApriComuneNascita", [] { frmGrigliaComuni->spdInserisciClick(); },
-           [this] { openRecord("ComuneNascita_id", form_DB->Table8, "Id", frmComuniDett); });
+           "btnApriComuneNascita", [] { AddMunicipality(); },
+           [this] { openRecord("ComuneNascita_id", form_DB->Table8, "Id", ShowMunicipalityRecord); });
     glyphs("DBLookupComboBox1", btnNuovoComune, "btnNuovoComune", btnApriComune, "btnApriComune",
-           [] { frmGrigliaComuni->spdInserisciClick(); },
-           [this] { openRecord("Comune_id", form_DB->Table8, "Id", frmComuniDett); });
+           [] { AddMunicipality(); },
+           [this] { openRecord("Comune_id", form_DB->Table8, "Id", ShowMunicipalityRecord); });
     glyphs("DBLookupComboBox7", btnNuovaFascia, "btnNuovaFascia", btnApriFascia, "btnApriFascia",
            [] { frmGrigliaFasceEconomiche->spdInserisciClick(); },
-           [this] { openRecord("FasciaEconomica_id", form_DB->TableFasceEconomiche, "ID", frmFasceEconomiche); });
+           [this] { openRecord("FasciaEconomica_id", form_DB->TableFasceEconomiche, "ID", [] { showAtFirstPage(frmFasceEconomiche); }); });
     glyphs("DBLookupComboBox3", btnNuovoPersonale, "btnNuovoPersonale", btnApriPersonale, "btnApriPersonale",
-           [] { AddStaffMember(); }, [this] { openRecord("Personale_id", form_DB->TablePersonale, "Id", nullptr); });
+           [] { AddStaffMember(); }, [this] { openRecord("Personale_id", form_DB->TablePersonale, "Id", ShowStaffRecord); });
 
 }
 
@@ -601,8 +600,8 @@ void TfrmAssociatiDettaglio::DBLookupComboBox6Click() {
 
 void TfrmAssociatiDettaglio::SpeedButton23Click() {
     const QVariant municipality = dataset()->field(QStringLiteral("Comune_id"));
-    TfrmTrovaCap::CercaCap(*dataset(), QStringLiteral("Cap"), municipality.isNull() ? 0 : municipality.toLongLong(),
-                           input(QStringLiteral("DBLookupComboBox1")), [this] { markModified(); });
+    FindPostalCode(*dataset(), QStringLiteral("Cap"), municipality.isNull() ? 0 : municipality.toLongLong(),
+                   input(QStringLiteral("DBLookupComboBox1")), [this] { markModified(); });
 }
 
 void TfrmAssociatiDettaglio::Button1Click() {
@@ -617,26 +616,23 @@ void TfrmAssociatiDettaglio::Button3Click() {
     markModified();
 }
 
-void TfrmAssociatiDettaglio::openRecord(const char* memberKey, Dataset* list, const char* listKey, Form* record) {
+void TfrmAssociatiDettaglio::openRecord(const char* memberKey, Dataset* list, const char* listKey,
+                                        const std::function<void()>& show) {
     const QVariant key = dataset()->field(QString::fromLatin1(memberKey));
     if (key.isNull() || key.toLongLong() < 1) return;
     if (!list->locate(QString::fromLatin1(listKey), key)) return;
-    if (!record) {
-        ShowStaffRecord();
-        return;
-    }
-    if (auto* r = qobject_cast<RecordWindow*>(record)) {
-        r->showPage(0);
-        r->showModally(false);
-    } else {
-        dialogs().showModal(*record);
-    }
+    show();
+}
+
+void TfrmAssociatiDettaglio::showAtFirstPage(RecordWindow* record) {
+    record->showPage(0);
+    record->showModally(false);
 }
 
 // ---- "Servizi" ----
 
 void TfrmAssociatiDettaglio::spdInserisciDettClick() {
-    const bool picked = Form2->Pick();
+    const bool picked = PickServices();
     if (picked) {
         Dataset chosen(form_DB->Connessione);
         chosen.setSql(ChosenServicesSql(ServicesSelection));
@@ -654,7 +650,7 @@ void TfrmAssociatiDettaglio::spdInserisciDettClick() {
         }
         if (added) markModified();
     }
-    Form2->BitBtn3Click();
+    ResetServicesSearch();
 }
 
 void TfrmAssociatiDettaglio::spdEliminaDettClick() {
@@ -675,10 +671,10 @@ void TfrmAssociatiDettaglio::spdAvantiDettClick() {
 void TfrmAssociatiDettaglio::SpeedButton13Click() {
     const QVariant service = form_DB->TableAssociatiServizi->field(QStringLiteral("Prezziar_ID"));
     if (service.isNull()) return;
-    if (form_DB->Table1->locate(QStringLiteral("Id"), service)) Form3->showModally(false);
+    if (form_DB->Table1->locate(QStringLiteral("Id"), service)) ShowServiceRecord(false, true);
 }
 
-void TfrmAssociatiDettaglio::SpeedButton14Click() { Form2->AddService(); }
+void TfrmAssociatiDettaglio::SpeedButton14Click() { AddService(); }
 
 // ---- "Files" ----
 
@@ -727,10 +723,10 @@ void TfrmAssociatiDettaglio::SpeedButton22Click() {
     if (services.recordCount() == 1) {
         chosen = QStringLiteral("where Id=") + QString::number(services.field(QStringLiteral("Prezziar_ID")).toLongLong());
     } else {
-        const bool picked = Form2->Pick();
+        const bool picked = PickServices();
         if (picked) chosen = ServicesSelection;
         form_DB->Table1->setFilter(QStringLiteral("Annullato = false"));
-        Form2->clearSearchBoxes();
+        ClearServicesSearchBoxes();
         // "Indietro" in the services picker gives the new deadline up.
         if (!picked) {
             deadlines.cancel();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "record_window.h"
 
 #include <QPair>
@@ -135,7 +137,9 @@ private:
     void showPageQuietly(int page);
     // The record of the row a lookup refers to (the staff record when no
     // window is named), when the member refers to one.
-    void openRecord(const char* memberKey, Dataset* list, const char* listKey, Form* record);
+    // The record of a lookup's chosen row (memberKey), found in its list.
+    void openRecord(const char* memberKey, Dataset* list, const char* listKey, const std::function<void()>& show);
+    static void showAtFirstPage(RecordWindow* record);
 
     bool switchingPage_ = false;
 };

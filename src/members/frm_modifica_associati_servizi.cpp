@@ -2,8 +2,7 @@
 #include "form.h"
 
 #include "controls.h"
-#include "services_list.h"
-#include "service_record.h"
+#include "archive_handoffs.h"
 #include "form_db.h"
 
 TfrmModificaAssociatiServizi::TfrmModificaAssociatiServizi(QWidget* parent)
@@ -25,8 +24,7 @@ void TfrmModificaAssociatiServizi::SpeedButton15Click() {
     const QVariant service = dataset()->field(QStringLiteral("Prezziar_ID"));
     if (service.isNull() || service.toLongLong() < 1) return;
     form_DB->Table1->locate(QStringLiteral("Id"), service);
-    Form3->showPage(0);
-    Form3->showModally(false);
+    ShowServiceRecord(true, true);
 }
 
-void TfrmModificaAssociatiServizi::SpeedButton16Click() { Form2->AddService(); }
+void TfrmModificaAssociatiServizi::SpeedButton16Click() { AddService(); }

@@ -3,11 +3,7 @@
 #include "controls.h"
 #include "dialogs.h"
 #include "form_db.h"
-#include "frm_calendario.h"
 #include "frm_griglia_associati.h"
-#include "frm_griglia_personale.h"
-#include "frm_personale_dettaglio.h"
-#include "frm_scadenziario_dettaglio.h"
 #include "helpers.h"
 #include "list_handoffs.h"
 #include "list_window.h"
@@ -19,33 +15,11 @@ namespace {
 
 const QString kVCardFilter = QStringLiteral("Vcard|*.vcf");
 
-// A window of another subsystem: shown modally; when it is a record window,
-// "Annulla" is offered for a new row, which also counts as changed.
-void ShowRecordOf(Form& window, bool newRow) {
-    auto* record = qobject_cast<RecordWindow*>(&window);
-    if (!record) {
-        dialogs().showModal(window);
-        return;
-    }
-    if (newRow) record->modified = true;
-    record->showModally(newRow);
-}
-
 }  // namespace
 
 void SendEmailTo(const QStringList& addresses) { ShowMailWindow(addresses); }
 
 void ShowEmailAddresses(const QStringList& lines) { ShowAddressWindow(lines); }
-
-void ShowDeadlineRecord(bool newRow) { ShowRecordOf(*frmScadenziarioDettaglio, newRow); }
-
-void ShowCalendarEntry(bool newRow) { ShowRecordOf(*frmCalendario, newRow); }
-
-void AddStaffMember() {
-    if (auto* list = qobject_cast<ListWindow*>(frmGrigliaPersonale)) list->spdInserisciClick();
-}
-
-void ShowStaffRecord() { ShowRecordOf(*frmPersonaleDettaglio, false); }
 
 void ImportMembersVCard(TfrmGrigliaAssociati& window) {
     const QString file = dialogs().openFile(QStringLiteral("Importa Vcard"), kVCardFilter, QString());

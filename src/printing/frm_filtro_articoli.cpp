@@ -4,8 +4,7 @@
 #include "controls.h"
 #include "database_error.h"
 #include "dialogs.h"
-#include "services_list.h"
-#include "service_record.h"
+#include "archive_handoffs.h"
 #include "form_db.h"
 #include "frm_modifica_etichette.h"
 #include "helpers.h"
@@ -65,7 +64,7 @@ RecordWindow* TfrmFiltroArticoli::recordWindow() const { return frmModificaEtich
 
 void TfrmFiltroArticoli::spdInserisciClick() {
     Dataset& services = *form_DB->Table1;
-    if (Form2->Pick()) {
+    if (PickServices()) {
         try {
             if (AddServicesToLabelList(form_DB->Connessione, ServicesSelection, services.sort(), ComputerName) > 0)
                 dataset()->requery();
@@ -73,7 +72,7 @@ void TfrmFiltroArticoli::spdInserisciClick() {
             Report(e, objectName());
         }
     }
-    Form2->BitBtn3Click();
+    ResetServicesSearch();
     services.setFilter(QStringLiteral("Annullato = false"));
 }
 
@@ -124,6 +123,5 @@ void TfrmFiltroArticoli::SpeedButton5Click() {
     if (list.isEmpty() || list.isNull(QStringLiteral("Prezziar_ID"))) return;
     Dataset& services = *form_DB->Table1;
     if (!services.locate(QStringLiteral("Id"), list.field(QStringLiteral("Prezziar_ID")))) return;
-    Form3->showPage(0);
-    dialogs().showModal(*Form3);
+    ShowServiceRecord(true, false);
 }

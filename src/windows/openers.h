@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class Form;
+
 // A window that opens a window of a subsystem above its own does it through
 // one of these, which the program sets at start (app/program.cpp): so no
 // folder includes one above it. One that is not set does nothing.
@@ -18,3 +20,8 @@ Openers& openers();
 inline void Open(const std::function<void()>& opener) {
     if (opener) opener();
 }
+
+// A window on its dataset's current row, shown modally; when it is a record
+// window, "Annulla" is offered for a new row, which also counts as changed.
+// What a subsystem's hand-offs use to open its windows for the others.
+void ShowRecordOf(Form& window, bool newRow);

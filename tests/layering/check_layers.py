@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when a file of src/ includes a header of a folder above its own.
+"""Fails when a file of src/ includes a header of a folder above its own, or
+the window of another subsystem (only app, which makes every window, may).
 
 The order of the folders, bottom first, is the numbered list under
 "## Layers" in docs/architecture.md, so the document and the check cannot
@@ -30,6 +31,7 @@ def main(src, architecture):
         return 1
     rank = {folder: i for i, folder in enumerate(order)}
     headers = {}
+    windows = set()  # headers that declare a window
     files = []
     for folder, _, names in os.walk(src):
         rel = os.path.relpath(folder, src)
@@ -38,6 +40,9 @@ def main(src, architecture):
             if name.endswith((".h", ".cpp")):
                 headers.setdefault(name, set()).add(owner)
                 files.append((owner, os.path.join(folder, name)))
+                if owner not in ("windows", "toolkit") and name.endswith(".h") and re.search(r"^class \w+ : public (Form|ListWindow|RecordWindow)\b",
+                                                     open(os.path.join(folder, name), encoding="utf-8").read(), re.M):
+                    windows.add(name)
     problems = []
     for owner, path in files:
         if owner not in rank:
@@ -53,6 +58,9 @@ def main(src, architecture):
             target = min(found, key=lambda f: rank.get(f, len(order)))
             if rank.get(target, len(order)) > rank[owner]:
                 problems.append(f"{path}:{number}: {owner} includes {m.group(1)} of {target}, a folder above it")
+            elif os.path.basename(m.group(1)) in windows and owner != "app":
+                problems.append(f"{path}:{number}: {owner} includes the window {m.group(1)} of {target}: "
+                                "open it through that folder's hand-offs or an opener")
     for p in problems:
         print(p)
     return 1 if problems else 0
