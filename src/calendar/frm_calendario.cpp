@@ -8,7 +8,6 @@
 #include "frm_griglia_tipologie_calendario.h"
 #include "frm_tipologia_calendario.h"
 #include "helpers.h"
-#include "list_window.h"
 #include "openers.h"
 #include "staff_handoffs.h"
 #include "values.h"

@@ -6,8 +6,6 @@
 #include "frm_griglia_associati.h"
 #include "helpers.h"
 #include "list_handoffs.h"
-#include "list_window.h"
-#include "record_window.h"
 #include "vcard_exchange.h"
 
 
