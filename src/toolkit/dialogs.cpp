@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPointer>
@@ -161,6 +162,11 @@ MsgAnswer QtDialogs::message(const QString& text, const QString& caption, MsgBut
         add(QStringLiteral("Annulla"), QMessageBox::RejectRole, MsgAnswer::Cancel);
         break;
     }
+    // A short text would make the box narrower than its title: a spacer
+    // across the box's grid keeps the title whole.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleBarWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
     // Escape (and the title bar) give the last button: OK, No or Annulla.
     box.setDefaultButton(choices.front().button);
     box.setEscapeButton(choices.back().button);

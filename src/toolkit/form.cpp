@@ -134,6 +134,11 @@ QMargins ExpectedFrame(const QWidget* window, const QWidget* opener)
 
 } // namespace
 
+int TitleBarWidth(const QWidget& window)
+{
+    return window.fontMetrics().horizontalAdvance(window.windowTitle()) + 160;
+}
+
 void Form::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -151,9 +156,7 @@ void Form::showEvent(QShowEvent* event)
     // The whole window, its frame included, fits the screen.
     const QMargins frame = ExpectedFrame(this, opener);
     const QSize room = available.size().shrunkBy(frame);
-    // Room for the title beside the title bar's own buttons.
-    const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + 160;
-    QSize wanted = size().expandedTo(sizeHint()).expandedTo(QSize(titleWidth, 0));
+    QSize wanted = size().expandedTo(sizeHint()).expandedTo(QSize(TitleBarWidth(*this), 0));
     wanted = wanted.boundedTo(room);
     if (wanted != size())
         resize(wanted);

@@ -83,6 +83,10 @@ private:
 // shows a short Italian message and logs the detail, so that no exception
 // ever travels through Qt's event dispatch. Without a handler the error is
 // only written as a warning.
+// The width a window needs for its whole title beside the title bar's own
+// buttons.
+int TitleBarWidth(const QWidget& window);
+
 void RunCommand(const std::function<void()>& command);
 // Connects a button's click to a command run through RunCommand.
 void OnClick(QAbstractButton* button, QObject* context, std::function<void()> command);
